@@ -1,0 +1,40 @@
+// What the platform's own services and front ends share inside the virtual PC. Not
+// for the programs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/settings.h"
+#include "platform/host/frontend.h"
+
+namespace pc::core {
+
+// A safe point: deliver due timer ticks, input, deferred calls and script steps, and
+// present the screen when a frame is due.
+void SafePoint();
+// A "key pressed?" style poll that found nothing: a safe point that sleeps until input
+// or the next tick when the program has done nothing but poll since the last one.
+void IdlePoll();
+// Any platform call that is not a poll (output, sound, LEDs) ends a run of polls.
+void NoteActivity();
+// Sleeps (or, on the virtual clock, advances) until program time untilUs, delivering
+// everything due on the way.
+void WaitUntil(int64_t untilUs);
+// Blocks until the BIOS keyboard buffer holds a key.
+void WaitForKey();
+
+int64_t NowUs();
+
+// Around a child program that takes the terminal.
+void SuspendFrontEnd();
+void ResumeFrontEnd();
+
+// A setting or forced value that does not fit: one line, status 2.
+[[noreturn]] void Fail(const std::string& message);
+
+// Input from the front ends and the scripted user.
+void PushKey(keys::Key key);
+void MouseInput(int col, int row, int buttons);
+
+}  // namespace pc::core

@@ -1,0 +1,37 @@
+// The machine settings, read once from the environment (PC_* variables).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pc::core {
+
+struct Settings {
+  enum class FrontEnd { Terminal, Headless } frontEnd = FrontEnd::Headless;
+  bool virtualClock = true;
+  std::optional<std::string> dateTime;  // YYYY-MM-DDTHH:MM:SS
+  double speed = 1.0;
+  std::string keys;                     // the script
+  std::string screenLog;                // empty: standard output (headless)
+  bool screenAttrs = false;
+  std::string toneLog;
+  int64_t timeLimitMs = 3600000;
+  std::optional<uint64_t> seed;
+  std::vector<int> forcedRandom;
+  uint8_t dosMajor = 7, dosMinor = 10;
+  bool mono = false;
+  enum class Sound { Auto, Off, Wav } sound = Sound::Auto;
+  std::string wavFile;
+  bool mouse = true;
+  uint32_t heapBytes = 70000;
+  std::string com1 = "/dev/ttyS0";
+};
+
+// Parses the environment; on a malformed value returns false and a one-line message
+// naming the variable and what is expected.
+bool ReadSettings(Settings& out, std::string& error, bool stdoutIsTerminal);
+const Settings& GetSettings();
+
+}  // namespace pc::core

@@ -1,0 +1,63 @@
+// The DOS services. Names are code page 437 bytes; failures come back as DOS error
+// codes (0 = success): 2 file not found, 3 path not found, 4 too many open files,
+// 5 access denied, 6 invalid handle, 15 invalid drive, 16 current directory,
+// 17 not same device, 18 no more files, 100 read past end, 101 disk full ...
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pc::dos {
+
+struct Version {
+  uint8_t major, minor;
+};
+Version GetVersion();
+
+void SetBreakFlag(bool on);  // function 33h
+bool GetBreakFlag();
+
+struct Date {
+  int year, month, day, weekday;  // weekday 0 = Sunday
+};
+struct Time {
+  int hour, minute, second, hundredths;
+};
+Date GetDate();
+Time GetTime();
+// Changes this program's clock only (an offset), never the host's. 0 or an error.
+int SetTime(const Time& t);
+
+// Drive 0 is the current drive, 1 = A: ... Bytes; -1 for an invalid drive.
+int64_t DiskFree(int drive);
+int64_t DiskSize(int drive);
+char CurrentDrive();  // 'C'
+
+int ChDir(std::string_view path);
+int MkDir(std::string_view path);
+int RmDir(std::string_view path);
+int GetCurDir(std::string& path);  // the host path, code page 437
+
+enum class OpenMode { Read = 0, Write = 1, ReadWrite = 2 };
+int Open(std::string_view path, OpenMode mode, int& handle);
+int Create(std::string_view path, int& handle);  // truncates an existing file
+int Read(int handle, void* buffer, unsigned count, unsigned& got);
+int Write(int handle, const void* buffer, unsigned count, unsigned& written);
+int Close(int handle);
+int FileSize(int handle, int64_t& size);
+int Delete(std::string_view path);
+int Rename(std::string_view from, std::string_view to);
+// Whether two names are the same file (by identity, not by name).
+bool SameFile(std::string_view a, std::string_view b);
+bool Exists(std::string_view path);
+bool IsDirectory(std::string_view path);
+
+// The environment as the program sees it (COMSPEC is the host's COMSPEC, else SHELL).
+std::string GetEnv(std::string_view name);
+// Runs a program with a command tail, the screen given to it; 0 or an error code.
+int Exec(std::string_view program, std::string_view commandTail);
+
+[[noreturn]] void Exit(int code);
+
+}  // namespace pc::dos

@@ -1,0 +1,26 @@
+// Where speaker tones go: the host's audio device or a WAV file.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace pc::host {
+
+class AudioSink {
+ public:
+  virtual ~AudioSink() = default;
+  // Square tone from program time atUs on; hz 0 is silence.
+  virtual void Tone(unsigned hz, int64_t atUs) = 0;
+  // A linear sweep over [startUs, startUs + lengthUs), then silence.
+  virtual void Glide(unsigned fromHz, unsigned toHz, int64_t startUs, int64_t lengthUs) = 0;
+  // Flushes and closes at program time atUs.
+  virtual void Close(int64_t atUs) = 0;
+};
+
+// SDL2 audio; nullptr when no device opens (the speaker is then silent).
+std::unique_ptr<AudioSink> OpenHostAudio();
+// 48 kHz mono 16-bit WAV written as program time advances.
+std::unique_ptr<AudioSink> OpenWavAudio(const std::string& path, std::string& error);
+
+}  // namespace pc::host

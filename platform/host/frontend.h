@@ -1,0 +1,66 @@
+// What a front end is to the virtual PC: it shows video memory, the cursor, the mouse
+// pointer and the LED indicators, and turns host input into PC keys and mouse state.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/keys.h"
+
+namespace pc::host {
+
+enum class CursorShape { Hidden, Line, Block };
+
+struct Leds {
+  bool caps = false, num = false, scroll = false;
+  bool operator==(const Leds&) const = default;
+};
+
+struct ScreenState {
+  const uint8_t* cells = nullptr;  // 4000 bytes of video memory
+  int cursorCol = 1, cursorRow = 1;  // 1-based screen cell of the hardware cursor
+  CursorShape cursor = CursorShape::Line;
+  bool pointerShown = false;  // mouse pointer, drawn over the cell with swapped colours
+  int pointerCol = 1, pointerRow = 1;
+  Leds leds;
+  bool mono = false;  // BIOS mode 7
+  int64_t nowUs = 0;  // program time, for the blink phase
+};
+
+struct InputEvent {
+  enum class Kind { Key, Mouse } kind = Kind::Key;
+  keys::Key key{};
+  int col = 1, row = 1;  // mouse cell, 1-based, clipped to the screen
+  int buttons = 0;       // mouse button state after the event (bit 0 left, bit 1 right)
+};
+
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+  // Shows the screen; sends nothing when nothing changed. The core calls it at most
+  // about 60 times a second.
+  virtual void Present(const ScreenState& screen) = 0;
+  // Descriptors the core's waits watch for this front end (-1 for none).
+  virtual int InputFd() { return -1; }
+  // Takes what input is ready without blocking.
+  virtual void ReadInput(std::vector<InputEvent>& out) { (void)out; }
+  // Program time (µs) at which the front end wants Present again (blink), or -1.
+  virtual int64_t NextWakeUs(int64_t nowUs) {
+    (void)nowUs;
+    return -1;
+  }
+  // Gives the terminal to a child program and takes it back.
+  virtual void Suspend() {}
+  virtual void Resume() {}
+  // Gives the terminal back, leaving the last screen's text visible. Idempotent.
+  virtual void Close(const ScreenState& last) = 0;
+  // Minimal restore from a signal handler (async-signal-safe writes only).
+  virtual void EmergencyRestore() {}
+};
+
+// The ncursesw front end; nullptr and a message when there is no terminal to draw on.
+std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(std::string& error);
+
+}  // namespace pc::host

@@ -1,0 +1,21 @@
+// Start and end of a program on the virtual PC.
+#pragma once
+
+namespace pc {
+
+struct ProgramInfo {
+  const char* name;     // "kelvarno"
+  const char* version;  // "1.0"
+  const char* summary;  // one line for --help
+  const char* usage;    // arguments, for --help ("[NO_RATON]")
+};
+
+// Reads the settings, answers --help and --version, brings up the front end, video
+// mode, clock, keyboard and mouse. Returns when the program should run; on a bad
+// setting prints one line and exits with status 2.
+void Boot(int argc, char** argv, const ProgramInfo& info);
+
+// Ends the program: last dump, front end and host devices restored. Same as dos::Exit.
+[[noreturn]] void Shutdown(int status);
+
+}  // namespace pc

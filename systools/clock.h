@@ -1,0 +1,21 @@
+// The program clock: a timer-interrupt hook that draws the time of day into video
+// memory on every tick, and the protocol tools use to hide and restore it.
+#pragma once
+
+#include <cstdint>
+
+namespace systools {
+
+extern bool ClockInstalled;
+extern bool ClockVisible;
+extern bool ClockWasVisible;
+extern bool ClockWasInstalled;
+
+void ClockInstall(int16_t col, int16_t row, uint8_t fg, uint8_t bg);
+void ClockShow(bool on);
+void ClockMove(int16_t col, int16_t row, uint8_t fg, uint8_t bg);
+void ClockRemove();
+void ClockSuspend();
+void ClockResume();
+
+}  // namespace systools
