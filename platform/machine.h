@@ -8,6 +8,7 @@ struct ProgramInfo {
   const char* version;  // "1.0"
   const char* summary;  // one line for --help
   const char* usage;    // arguments, for --help ("[NO_RATON]")
+  bool usesCom1 = false;  // open COM1 (PC_COM1) before the screen is taken
 };
 
 // Reads the settings, answers --help and --version, brings up the front end, video

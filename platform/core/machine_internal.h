@@ -38,3 +38,15 @@ void PushKey(keys::Key key);
 void MouseInput(int col, int row, int buttons);
 
 }  // namespace pc::core
+
+namespace pc::core {
+
+// In-process tests: a fresh machine (video, heap, clock, keyboard, script) without a
+// front end. In this mode the end of a run throws instead of ending the process.
+void StartForTest(const std::string& script = "", const Settings& base = Settings{});
+struct ScriptEnded {};        // the script was used up and the program became idle
+struct ProgramExited {        // the program ended (Shutdown, dos::Exit, Bootstrap)
+  int status;
+};
+
+}  // namespace pc::core
