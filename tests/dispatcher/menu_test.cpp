@@ -80,6 +80,7 @@ struct KeyCase {
   int stepTones;  // 450 Hz, 50 ms: one per Up or Down
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 std::string KeyCaseName(const ::testing::TestParamInfo<KeyCase>& p) { return p.param.name; }
 
 class MenuKeys : public ::testing::TestWithParam<KeyCase> {};
@@ -169,6 +170,7 @@ TEST_P(Farewell, ClearsTheScreenWritesTheLineAndPlaysTheTune) {
   EXPECT_EQ(std::vector<std::string>(tones.end() - long(tune.size()), tones.end()), tune);
 }
 
+void PrintTo(const FarewellCase& c, std::ostream* os) { *os << c.name; }
 std::string FarewellName(const ::testing::TestParamInfo<FarewellCase>& p) { return p.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Dispatcher, Farewell,
