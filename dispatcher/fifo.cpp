@@ -17,7 +17,7 @@ constexpr char kEsc = 27;
 using Queue = std::array<int32_t, 6>;  // positions 1 (head) to 5 (tail)
 
 std::string QueueLine(int i, int32_t time) {
-  return "Proceso: " + std::to_string(i) + " Tiempo de CPU: " + std::to_string(time);
+  return ProcessLine(i) + std::to_string(time);
 }
 
 // Runs the head for its time; a tick that draws its own number blocks it.

@@ -28,6 +28,14 @@ int32_t IndexOfTime(int32_t value, const ProcessTable& table, int32_t n, bool& f
   return 0;
 }
 
+bool AllSlotsAre(const ProcessTable& table, int32_t value) {
+  for (int i = 1; i <= kProcesses; ++i)
+    if (table[i] != value) return false;
+  return true;
+}
+
+std::string ProcessLine(int i) { return "Proceso: " + std::to_string(i) + " Tiempo de CPU: "; }
+
 int32_t PickCpuTime(bool zeroAllowed) {
   using pc::rnd::Random;
   int32_t t = Random(10);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace dispatcher {
@@ -24,6 +25,10 @@ inline constexpr int kBlack = 0;
 int32_t MinCpuTime(const ProcessTable& table, int32_t n);
 // The first slot 1..n equal to value, or 0 with found false.
 int32_t IndexOfTime(int32_t value, const ProcessTable& table, int32_t n, bool& found);
+// Whether every slot 1..5 holds the value (a method's finished mark).
+bool AllSlotsAre(const ProcessTable& table, int32_t value);
+// "Proceso: i Tiempo de CPU: ", the start of every process line.
+std::string ProcessLine(int i);
 // One process's random CPU time, 0..9 (1..9 when zero is not allowed).
 int32_t PickCpuTime(bool zeroAllowed);
 

@@ -14,8 +14,6 @@ namespace {
 constexpr int32_t kFinished = 0;
 constexpr int32_t kBlocked = -1;
 
-std::string ProcessPrefix(int i) { return "Proceso: " + std::to_string(i) + " Tiempo de CPU: "; }
-
 void Turn(ProcessTable& table, SavedTimes& saved, int p) {
   int quantumUsed = 0;
   EndLine();
@@ -50,7 +48,7 @@ void Turn(ProcessTable& table, SavedTimes& saved, int p) {
 void Summary(const ProcessTable& table) {
   EndLine();
   for (int i = 1; i <= kProcesses; ++i) {
-    Line(ProcessPrefix(i));
+    Line(ProcessLine(i));
     if (table[i] == kFinished)
       WriteIn(kWhite, kBlack, " Terminado");
     else if (table[i] == kBlocked)
@@ -58,12 +56,6 @@ void Summary(const ProcessTable& table) {
     else
       WriteIn(kWhite, kBlack, " Pendientes " + std::to_string(table[i]) + " Segundos");
   }
-}
-
-bool AllFinished(const ProcessTable& table) {
-  for (int i = 1; i <= kProcesses; ++i)
-    if (table[i] != kFinished) return false;
-  return true;
 }
 
 void OneRun() {
@@ -77,7 +69,7 @@ void OneRun() {
 
   for (int i = 1; i <= kProcesses; ++i) table[i] = PickCpuTime(false);
   for (int i = 1; i <= kProcesses; ++i) {
-    Line(ProcessPrefix(i));
+    Line(ProcessLine(i));
     Pause(500);
     Write(table[i]);
     WriteIn(kWhite, kBlack, " Nuevo");
@@ -88,14 +80,14 @@ void OneRun() {
     Summary(table);
     for (int i = 1; i <= kProcesses; ++i)
       if (table[i] == kBlocked) table[i] = saved[i];
-    if (AllFinished(table)) return;
+    if (AllSlotsAre(table, kFinished)) return;
     EndLine();
     SetColours(kWhite, kBlack);
     Beep(450, 250);
     Write("Volviendo a Rotar...un momento");
     Pause(1000);
     DeleteLine(1);
-    Line("");
+    EndLine();
     WriteIn(kWhite, kBlack, "Terminando Pendientes y Desbloqueando");
     Pause(1500);
     DeleteLine(1);

@@ -14,23 +14,15 @@ namespace {
 constexpr int32_t TimeFinished = 9999;
 constexpr int32_t TimeBlocked = 10000;
 
-std::string ProcessPrefix(int i) { return "Proceso: " + std::to_string(i) + " Tiempo de CPU: "; }
-
 bool AnyCpuTime(const ProcessTable& table) {
   for (int i = 1; i <= kProcesses; ++i)
     if (table[i] != TimeFinished && table[i] != TimeBlocked) return true;
   return false;
 }
 
-bool AllFinished(const ProcessTable& table) {
-  for (int i = 1; i <= kProcesses; ++i)
-    if (table[i] != TimeFinished) return false;
-  return true;
-}
-
 void ProcessList(const ProcessTable& table) {
   for (int i = 1; i <= kProcesses; ++i) {
-    Line(ProcessPrefix(i));
+    Line(ProcessLine(i));
     if (table[i] == TimeFinished)
       WriteIn(kWhite, kBlack, " Terminado");
     else if (table[i] == TimeBlocked)
@@ -115,10 +107,10 @@ void OneRun() {
   do {
     if (MinCpuTime(table, kProcesses) <= 10) Serve(table, saved, false);
     for (int i = 1; i <= kProcesses; ++i) {
-      Line(ProcessPrefix(i));
+      Line(ProcessLine(i));
       WriteIn(kWhite, kBlack, table[i] == TimeFinished ? " Terminado" : " Pendiente");
     }
-  } while (!AllFinished(table));
+  } while (!AllSlotsAre(table, TimeFinished));
 }
 
 }  // namespace
