@@ -66,6 +66,23 @@ std::string ForcedCaseName(const ::testing::TestParamInfo<ForcedCase>& p) { retu
 INSTANTIATE_TEST_SUITE_P(
     Dispatcher, ForcedRuns,
     ::testing::Values(
+        // The CPU-time draw: a hit on the time re-draws it as Random(10 - Random(10) div 2),
+        // the inner draw first (4, then 7 below 8).
+        ForcedCase{"CpuTimeRedrawDrawsTheInnerFirst", "Enter idle",
+                   Draws().Then({5, 5, 4, 7, 0}).Times({1, 1, 1, 1}).Text(),
+                   {{Prefix(1) + "7", Prefix(2) + "1"}}},
+        // A hit on the check goes back to the re-draw step: 3 is hit, re-drawn to 5.
+        ForcedCase{"CpuTimeCheckHitGoesBackToTheRedraw", "Enter idle",
+                   Draws().Then({3, 1, 3, 3, 4, 5, 0}).Times({1, 1, 1, 1}).Text(),
+                   {{Prefix(1) + "5", Prefix(2) + "1"}}},
+        // Shortest first allows a time of 0.
+        ForcedCase{"CpuTimeZeroAllowedInShortestFirst", "Enter idle",
+                   Draws().Times({0, 1, 1, 1, 1}).Text(), {{Prefix(1) + "0", Prefix(2) + "1"}}},
+        // Round robin excludes 0: it goes back to the re-draw step (0 hit, re-drawn to 6).
+        ForcedCase{"CpuTimeZeroExcludedInRoundRobin",
+                   "\"T\" Enter until=\"Proceso: 5 Tiempo de CPU: 1 Nuevo\" dump idle",
+                   Draws().Then({0, 1, 1, 0, 0, 6, 1}).Times({1, 1, 1, 1}).Text(),
+                   {{Prefix(1) + "6 Nuevo", Prefix(2) + "1 Nuevo"}}},
         // Times 2 1 3 1 2 and no block: phase 2 lists all finished, phase 3 runs nothing.
         ForcedCase{"SpfWithoutBlock", kSpfToQuestion,
                    Draws().Times({2, 1, 3, 1, 2}).NoBlock(9).Text(),
