@@ -253,3 +253,30 @@ TEST(Keys, NamesAndCharactersGiveTheirScanCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+int g_deferredTicks = -1;
+pc::irq::Handler g_prevTimer = nullptr;
+bool g_deferOnce = true;
+void LongWork() {
+  // Long work at a deferred point still sees ticks go by.
+  uint32_t t0 = pc::bios::TickCount();
+  pc::clock::Delay(200);
+  g_deferredTicks = int(pc::bios::TickCount() - t0);
+}
+void DeferringHook() {
+  if (g_deferOnce) pc::irq::Defer(&LongWork), g_deferOnce = false;
+  g_prevTimer();
+}
+
+TEST(Interrupts, DeferredWorkRunsOutsideTheHookWithTicksGoingOn) {
+  pc::core::StartForTest();
+  g_prevTimer = pc::irq::GetVector(pc::irq::kTimer);
+  pc::irq::SetVector(pc::irq::kTimer, &DeferringHook);
+  pc::clock::Delay(100);
+  EXPECT_GE(g_deferredTicks, 3);
+  pc::irq::SetVector(pc::irq::kTimer, g_prevTimer);
+}
+
+}  // namespace
