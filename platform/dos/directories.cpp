@@ -13,6 +13,7 @@ namespace pc::dos {
 using namespace detail;
 
 int ChDir(std::string_view path) {
+  DosCall();
   std::string host;
   if (int rc = HostPath(path, host)) return rc;
   if (host.empty()) return kPathNotFound;
@@ -21,6 +22,7 @@ int ChDir(std::string_view path) {
 }
 
 int MkDir(std::string_view path) {
+  DosCall();
   std::string host;
   if (int rc = HostPath(path, host)) return rc;
   if (host.empty()) return kPathNotFound;
@@ -29,6 +31,7 @@ int MkDir(std::string_view path) {
 }
 
 int RmDir(std::string_view path) {
+  DosCall();
   std::string host;
   if (int rc = HostPath(path, host)) return rc;
   if (host.empty()) return kPathNotFound;
@@ -43,6 +46,7 @@ int RmDir(std::string_view path) {
 }
 
 int GetCurDir(std::string& path) {
+  DosCall();
   path.clear();
   std::vector<char> buf(4096);
   while (::getcwd(buf.data(), buf.size()) == nullptr) {

@@ -3,8 +3,11 @@
 #include <sys/statvfs.h>
 
 #include "platform/dos.h"
+#include "platform/dos/dos_internal.h"
 
 namespace pc::dos {
+
+using detail::DosCall;
 
 namespace {
 
@@ -26,12 +29,14 @@ int64_t BlockSize(const struct statvfs& fs) {
 }  // namespace
 
 int64_t DiskFree(int drive) {
+  DosCall();
   struct statvfs fs;
   if (!CurrentFileSystem(drive, fs)) return -1;
   return int64_t(fs.f_bavail) * BlockSize(fs);
 }
 
 int64_t DiskSize(int drive) {
+  DosCall();
   struct statvfs fs;
   if (!CurrentFileSystem(drive, fs)) return -1;
   return int64_t(fs.f_blocks) * BlockSize(fs);

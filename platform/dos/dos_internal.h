@@ -25,6 +25,10 @@ enum Code : int {
   kDriveNotReady = 152,
 };
 
+// Every DOS call is a safe point: timer ticks, input and a due frame are delivered, so
+// the clock runs and a progress bar shows during a long copy.
+void DosCall();
+
 // The drive a DOS name names: its "X:" prefix upper-cased, else 'C' (the only drive).
 char DriveOf(std::string_view dosName);
 

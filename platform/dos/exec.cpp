@@ -120,6 +120,7 @@ std::string GetEnv(std::string_view name) {
 }
 
 int Exec(std::string_view program, std::string_view commandTail) {
+  DosCall();
   std::string host;
   if (int rc = HostPath(program, host)) return rc;
   if (host.empty()) return kFileNotFound;

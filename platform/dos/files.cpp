@@ -64,6 +64,7 @@ bool StatOf(std::string_view path, struct stat& st) {
 }  // namespace
 
 int Open(std::string_view path, OpenMode mode, int& handle) {
+  DosCall();
   switch (mode) {
     case OpenMode::Read: return OpenHost(path, O_RDONLY, false, handle);
     case OpenMode::Write: return OpenHost(path, O_WRONLY, true, handle);
@@ -73,10 +74,12 @@ int Open(std::string_view path, OpenMode mode, int& handle) {
 }
 
 int Create(std::string_view path, int& handle) {
+  DosCall();
   return OpenHost(path, O_RDWR | O_CREAT | O_TRUNC, true, handle);
 }
 
 int Read(int handle, void* buffer, unsigned count, unsigned& got) {
+  DosCall();
   got = 0;
   int* fd = Slot(handle);
   if (!fd) return kInvalidHandle;
@@ -95,6 +98,7 @@ int Read(int handle, void* buffer, unsigned count, unsigned& got) {
 }
 
 int Write(int handle, const void* buffer, unsigned count, unsigned& written) {
+  DosCall();
   written = 0;
   int* fd = Slot(handle);
   if (!fd) return kInvalidHandle;
@@ -111,6 +115,7 @@ int Write(int handle, const void* buffer, unsigned count, unsigned& written) {
 }
 
 int Close(int handle) {
+  DosCall();
   int* fd = Slot(handle);
   if (!fd) return kInvalidHandle;
   int rc = ::close(*fd);
@@ -120,6 +125,7 @@ int Close(int handle) {
 }
 
 int FileSize(int handle, int64_t& size) {
+  DosCall();
   size = 0;
   int* fd = Slot(handle);
   if (!fd) return kInvalidHandle;
@@ -130,6 +136,7 @@ int FileSize(int handle, int64_t& size) {
 }
 
 int Delete(std::string_view path) {
+  DosCall();
   std::string host;
   if (int rc = HostPath(path, host)) return rc;
   struct stat st;
@@ -141,6 +148,7 @@ int Delete(std::string_view path) {
 }
 
 int Rename(std::string_view from, std::string_view to) {
+  DosCall();
   if (DriveOf(from) != DriveOf(to)) return kNotSameDevice;
   std::string src, dst;
   if (int rc = HostPath(from, src)) return rc;
@@ -161,16 +169,19 @@ int Rename(std::string_view from, std::string_view to) {
 }
 
 bool SameFile(std::string_view a, std::string_view b) {
+  DosCall();
   struct stat sa, sb;
   return StatOf(a, sa) && StatOf(b, sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 bool Exists(std::string_view path) {
+  DosCall();
   struct stat st;
   return StatOf(path, st);
 }
 
 bool IsDirectory(std::string_view path) {
+  DosCall();
   struct stat st;
   return StatOf(path, st) && S_ISDIR(st.st_mode);
 }

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "platform/core/machine_internal.h"
 #include "platform/cp437.h"
 #include "platform/dos/dos_internal.h"
 
@@ -40,6 +41,8 @@ size_t SequenceLength(unsigned char b) {
 }
 
 }  // namespace
+
+void DosCall() { core::SafePoint(); }
 
 char DriveOf(std::string_view dosName) {
   dosName = UpToNul(dosName);
