@@ -12,22 +12,25 @@ namespace pc::dos {
 
 using namespace detail;
 
-int ChDir(std::string_view path) {
+namespace {
+
+// A directory call on a DOS name: 0, or the DOS code of what stopped it.
+template <typename Call>
+int OnDirectory(std::string_view path, Call call) {
   DosCall();
   std::string host;
   if (int rc = HostPath(path, host)) return rc;
   if (host.empty()) return kPathNotFound;
-  if (::chdir(host.c_str()) != 0) return FromErrno(errno, host, Looking::Directory);
+  if (call(host.c_str()) != 0) return FromErrno(errno, host, Looking::Directory);
   return kOk;
 }
 
+}  // namespace
+
+int ChDir(std::string_view path) { return OnDirectory(path, ::chdir); }
+
 int MkDir(std::string_view path) {
-  DosCall();
-  std::string host;
-  if (int rc = HostPath(path, host)) return rc;
-  if (host.empty()) return kPathNotFound;
-  if (::mkdir(host.c_str(), 0777) != 0) return FromErrno(errno, host, Looking::Directory);
-  return kOk;
+  return OnDirectory(path, [](const char* host) { return ::mkdir(host, 0777); });
 }
 
 int RmDir(std::string_view path) {
