@@ -79,6 +79,7 @@ class SdlSink final : public AudioSink {
   }
   void Close(int64_t) override {
     if (!device_) return;
+    QuietStderr quiet;  // the screen may be up by now
     SDL_CloseAudioDevice(device_);
     device_ = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
