@@ -177,6 +177,72 @@ INSTANTIATE_TEST_SUITE_P(
                      "Proceso: 1 Tiempo de CPU: Terminado Prioridad: A"}}}),
     ForcedCaseName);
 
+// Colours of the narration: 143 is blinking white, the state words are 15 on 0, the
+// rest is in the colours found at start (7 on 0).
+struct ColourCase {
+  const char* name;
+  std::string keys;
+  std::string random;
+  std::string line;  // a window line of some dump
+  std::string part;  // where in it
+  uint8_t attr;
+};
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
+
+class Colours : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(Colours, OfTheNarration) {
+  const ColourCase& c = GetParam();
+  support::Result r = RunDispatcher(kAtMenu + c.keys, c.random);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  size_t at = c.line.find(c.part);
+  ASSERT_NE(at, std::string::npos);
+  int checked = 0;
+  for (const support::Screen& s : r.screens) {
+    std::vector<std::string> lines = WindowLines(s);
+    for (size_t row = 0; row < lines.size(); ++row)
+      if (lines[row] == c.line) {
+        EXPECT_EQ(s.Attr(3 + int(at), 3 + int(row)), c.attr) << s.ToString();
+        ++checked;
+      }
+  }
+  EXPECT_GT(checked, 0) << "no dump shows: " << c.line;
+}
+
+const std::string kSpfBlocksProcessOne =
+    Draws().Times({2, 1, 3, 1, 2}).NoBlock(2).Then({2}).NoBlock(5).Text();
+const std::string kFifoFirstService = "\"h\" Enter idle Enter idle Enter idle";
+const std::string kFifoHeadZero = Draws().Times({0, 3, 3, 3, 3}).Then({5}).Text();
+
+std::string ColourCaseName(const ::testing::TestParamInfo<ColourCase>& p) { return p.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Dispatcher, Colours,
+    ::testing::Values(
+        ColourCase{"SpfBlockTildeBlinks", kSpfToQuestion, kSpfBlocksProcessOne, "~", "~", 0x8F},
+        ColourCase{"SpfListTextNormal", kSpfToQuestion, kSpfBlocksProcessOne,
+                   AllProcesses(1, "Bloqueado"), "Proceso", 0x07},
+        ColourCase{"SpfListStateWhite", kSpfToQuestion, kSpfBlocksProcessOne,
+                   AllProcesses(1, "Bloqueado"), " Bloqueado", 0x0F},
+        ColourCase{"FifoPromptEnterBlinks", kFifoFirstService, kFifoHeadZero,
+                   "Pulse [ENTER] para Continuar", "[ENTER]", 0x8F},
+        ColourCase{"FifoPromptTextNormal", kFifoFirstService, kFifoHeadZero,
+                   "Pulse [ENTER] para Continuar", "para", 0x07},
+        ColourCase{"FifoNewTailWhite", kFifoFirstService, kFifoHeadZero,
+                   "Proceso: 5 Tiempo de CPU: 5 NUEVO EN ENTRAR", " NUEVO", 0x0F},
+        ColourCase{"FifoQueueLineNormal", kFifoFirstService, kFifoHeadZero,
+                   "Proceso: 5 Tiempo de CPU: 5 NUEVO EN ENTRAR", "Proceso", 0x07},
+        ColourCase{"PrioritiesTurnHeadWhite", "\"E\" Enter idle",
+                   Draws().Times({3, 2, 2, 2, 2}).Then({1, 0, 0, 0, 0}).NoBlock(3).Text(),
+                   "!Listo: Ejecutando: Proceso # 1 -> 1 2 3 Terminado", "!Listo", 0x0F},
+        ColourCase{"PrioritiesTurnProcessNormal", "\"E\" Enter idle",
+                   Draws().Times({3, 2, 2, 2, 2}).Then({1, 0, 0, 0, 0}).NoBlock(3).Text(),
+                   "!Listo: Ejecutando: Proceso # 1 -> 1 2 3 Terminado", "Proceso #", 0x07},
+        ColourCase{"PrioritiesTurnFinishedWhite", "\"E\" Enter idle",
+                   Draws().Times({3, 2, 2, 2, 2}).Then({1, 0, 0, 0, 0}).NoBlock(3).Text(),
+                   "!Listo: Ejecutando: Proceso # 1 -> 1 2 3 Terminado", " Terminado", 0x0F}),
+    ColourCaseName);
+
 // Esc is read by first come first served once per service, after its last line; the
 // Enter prompts of every method read and discard it.
 struct EscCase {
