@@ -11,19 +11,16 @@
 #include "platform/interrupts.h"
 #include "platform/video.h"
 #include "systools/clock.h"
+#include "tests/kelvarno/test_toolkit_cells.h"
 #include "toolkit/screen.h"
 
 namespace {
 
 using namespace pc::literals;
+using cells::Attr;
+using cells::Text;
 using namespace systools;
 
-std::string Text(int col, int row, int len) {
-  std::string s;
-  for (int c = col; c < col + len; ++c) s += static_cast<char>(pc::video::Memory()[pc::video::Offset(c, row)]);
-  return s;
-}
-uint8_t Attr(int col, int row) { return pc::video::Memory()[pc::video::Offset(col, row) + 1]; }
 
 void Start(const char* dateTime = "2026-03-02T09:05:07") {
   pc::core::Settings settings;
@@ -150,15 +147,7 @@ TEST_F(Clock, WithoutHeapForItsSaveAreaTheProgramEnds) {
   pc::core::Settings settings;
   settings.heapBytes = 3000;
   pc::core::StartForTest("", settings);
-  bool ended = false;
-  try {
-    ClockInstall(69, 1, 0, 7);
-  } catch (const pc::core::ScriptEnded&) {
-    ended = true;
-  } catch (const pc::core::ProgramExited& e) {
-    ended = e.status == 0;
-  }
-  EXPECT_TRUE(ended);
+  EXPECT_TRUE(cells::Ends([] { ClockInstall(69, 1, 0, 7); }));
   EXPECT_FALSE(ClockInstalled);
   const auto message = "Error en asignación de memoria..elimine código ó desactive reloj del programa."_cp;
   EXPECT_EQ(Text(1, 1, int(message.size())), message);

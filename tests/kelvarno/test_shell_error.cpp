@@ -16,32 +16,18 @@
 #include "shell/error_box.h"
 #include "shell/fatal.h"
 #include "systools/clock.h"
+#include "tests/kelvarno/test_toolkit_cells.h"
 #include "toolkit/input.h"
 
 namespace {
 
 using namespace pc::literals;
+using cells::Attr;
+using cells::Ends;
+using cells::Screen;
+using cells::Text;
 
-std::string Text(int col, int row, int len) {
-  std::string s;
-  for (int c = col; c < col + len; ++c) s += static_cast<char>(pc::video::Memory()[pc::video::Offset(c, row)]);
-  return s;
-}
-uint8_t Attr(int col, int row) { return pc::video::Memory()[pc::video::Offset(col, row) + 1]; }
-std::string Screen() { return std::string(reinterpret_cast<const char*>(pc::video::Memory()), pc::video::kBytes); }
 
-// Runs fn until the program ends; true when it ended (rather than returned).
-template <class F>
-bool Ends(F fn) {
-  try {
-    fn();
-  } catch (const pc::core::ScriptEnded&) {
-    return true;
-  } catch (const pc::core::ProgramExited& e) {
-    return e.status == 0;
-  }
-  return false;
-}
 
 struct BoxCase {
   int code;

@@ -11,19 +11,16 @@
 #include "platform/heap.h"
 #include "platform/video.h"
 #include "shell/menu.h"
+#include "tests/kelvarno/test_toolkit_cells.h"
 #include "toolkit/screen.h"
 
 namespace {
 
 using namespace pc::literals;
+using cells::Attr;
+using cells::Text;
 using namespace shell;
 
-std::string Text(int col, int row, int len) {
-  std::string s;
-  for (int c = col; c < col + len; ++c) s += static_cast<char>(pc::video::Memory()[pc::video::Offset(c, row)]);
-  return s;
-}
-uint8_t Attr(int col, int row) { return pc::video::Memory()[pc::video::Offset(col, row) + 1]; }
 
 // Directorio (5): Uno 1, Dos 2, Tres 3 | Archivo (16): Copiar 11, Borrar 12 |
 // Otro (24): Sub -> A 21, B 22; Suelta 23 | Vacio (29): no entries

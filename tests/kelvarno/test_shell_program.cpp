@@ -16,12 +16,14 @@
 #include "shell/program.h"
 #include "systools/clock.h"
 #include "tests/support/run_program.h"
+#include "tests/kelvarno/test_toolkit_cells.h"
 #include "toolkit/screen.h"
 
 namespace {
 
 using support::Env;
 using support::RunProgram;
+using cells::Text;
 
 const std::pair<std::string, std::string> kMonday{"PC_DATETIME", "2026-03-02T10:00:00"};
 
@@ -199,11 +201,6 @@ TEST(KelvarnoEnd, NoRatonIsAcceptedAsTheFirstArgument) {
   EXPECT_EQ(r.Last().Text(4, 3, 18), "CAMBIAR DIRECTORIO");
 }
 
-std::string Text(int col, int row, int len) {
-  std::string s;
-  for (int c = col; c < col + len; ++c) s += static_cast<char>(pc::video::Memory()[pc::video::Offset(c, row)]);
-  return s;
-}
 
 TEST(CheckMenuRow, ARowOutsideOneToTenIsExplainedAndBecomesOne) {
   using namespace pc::literals;
