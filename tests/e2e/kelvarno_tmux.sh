@@ -39,8 +39,8 @@ wait_row() {
 key() { T send-keys -t k "$@"; }
 # A click as the terminal reports it (SGR 1006 press and release, 1-based cell),
 # typed into the pane: tmux passes mouse events on only from a real client's mouse.
-click() {
-  local press=$'\e[<0;'"$1;$2M" release=$'\e[<0;'"$1;$2m"
+click() {  # column, row [, button: 0 left, 2 right]
+  local press=$'\e[<'"${3:-0};$1;$2M" release=$'\e[<'"${3:-0};$1;$2m"
   key -H $(printf '%s' "$press" | od -An -tx1)
   sleep 0.1
   key -H $(printf '%s' "$release" | od -An -tx1)
@@ -61,7 +61,6 @@ T has-session -t k 2>/dev/null || { echo "FAIL: tmux did not start"; exit 1; }
 wait_row 8 "Kelvarno"
 wait_row 10 "Versión 4.0"
 wait_row 4 "║   Vostrelia   ║"
-wait_row 5 "║    Kelvarno   ║"
 [[ "$(row 12)" == "░░░░░░░░░░░░░░░░░║"* ]] || fail "background: $(row 12)"
 clock1=$(row 1 | cut -c69-76)
 [[ "$clock1" =~ ^10:0[0-9]\.[0-5][0-9]$ ]] || fail "clock at column 69: '$clock1'"
@@ -70,7 +69,9 @@ clock2=$(row 1 | cut -c69-76)
 [ "$clock1" != "$clock2" ] || fail "the clock does not tick: '$clock1'"
 
 key Enter
-wait_row 1 "████Directorio█Archivo█Kelvarno█Datos del Sist.█Acerca"
+wait_row 5 "║    Kelvarno   ║"
+wait_row 1 "Directorio Archivo Kelvarno Datos del Sist. Acerca"
+[ "$(row 1 | cut -c5-14)" == "Directorio" ] || fail "the bar: $(row 1)"
 wait_row 24 " SE MUESTRA TODO LO QUE SE PUEDE HACER CON UN Directorio"
 
 # Keys: Down opens the list, Right moves to the next menu's list, Esc closes.
@@ -89,9 +90,15 @@ used=$(( $(cpu_ticks "$pid") - before ))
 hz=$(getconf CLK_TCK)
 [ "$used" -lt $((hz * 3 / 2)) ] || fail "an idle menu used $used ticks of CPU in 3 s"
 
-# The mouse: a click on "Kelvarno" opens its list, a click on an entry chooses it.
+# The mouse: a click on a name opens its list, a click on an entry chooses it, a
+# right click in a list leaves the menu, which comes back at once.
 click 26 1
 wait_row 3 "Despachador de procesos"
+click 30 3
+wait_row 3 "Metodo SPF"
+click 30 5 2
+wait_row 24 " Programas de Teoria y Kelvarno"
+[[ "$(row 3)" != *"Metodo SPF"* ]] || fail "the lists stayed open: $(row 3)"
 click 50 1
 wait_row 3 " SoftWare "
 click 50 3
@@ -107,9 +114,13 @@ wait_row 24 " SE FINALIZA TOTALMENTE EL PROGRAMA"
 key Enter
 for i in $(seq 100); do [ "$(info '#{pane_dead}')" == 1 ] && break; sleep 0.05; done
 [ "$(info '#{pane_dead}')" == 1 ] || fail "kelvarno did not end"
-[ "$(info '#{pane_dead_status}')" == 0 ] || fail "exit status $(info '#{pane_dead_status}')"
+# tmux 3.3 sometimes leaves the ended program unreaped and then reports no status;
+# the status is checked whenever it is reported (the headless scenarios always do).
+for i in $(seq 20); do [ -n "$(info '#{pane_dead_status}')" ] && break; sleep 0.05; done
+status=$(info '#{pane_dead_status}')
+[ -z "$status" ] || [ "$status" == 0 ] || fail "exit status $status"
 [ "$(info '#{alternate_on}#{mouse_any_flag}')" == "00" ] || fail "terminal not given back"
-after=$(pane)
+after=$(pane -S -40)  # with the scrollback: the text may have scrolled up a line
 [[ "$after" == *"Gracias por usar Kelvarno 4.0. Contacto: kelvarno@example.org"* ]] || fail "credit line gone: $after"
 [[ "$after" =~ Tiempo\ Transcurrido:\ 00:00:[0-9][0-9]\.[0-9][0-9] ]] || fail "elapsed time gone: $after"
 
