@@ -3,10 +3,12 @@
 # ticking clock and the about box; the menu opened with the arrows and with a mouse
 # click; an idle menu that does not spin a core; the end from "TERMINAR PROGRAMA "
 # leaving its credit line and the elapsed time in the terminal.
-#   usage: kelvarno_tmux.sh BUILD_DIR      (exit 77: tmux or the terminal front end missing)
+#   usage: kelvarno_tmux.sh BIN_DIR      (the build's bin/, or the build directory itself;
+#          exit 77: tmux or the terminal front end missing)
 set -u
-BUILD=${1:?usage: kelvarno_tmux.sh BUILD_DIR}
-PROGRAM=$BUILD/bin/kelvarno
+BIN=${1:?usage: kelvarno_tmux.sh BIN_DIR}
+PROGRAM=$BIN/kelvarno
+[ -x "$PROGRAM" ] || PROGRAM=$BIN/bin/kelvarno
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
 [ -x "$PROGRAM" ] || { echo "missing $PROGRAM"; exit 1; }
 export LC_ALL=C.UTF-8
