@@ -66,6 +66,7 @@ TEST(KelvarnoStart, BannerMenuClockAndAboutBox) {
   EXPECT_EQ(menu.Row(24), " SE MUESTRA TODO LO QUE SE PUEDE HACER CON UN Directorio" + std::string(24, ' '));
   EXPECT_EQ(menu.Text(53, 25, 15), "<ENTER>   <ESC>");
   EXPECT_EQ(menu.shape, "hidden");
+  EXPECT_NE(r.tones.find(" tone 450 50"), std::string::npos) << "the OK button's press: " << r.tones;
 }
 
 TEST(KelvarnoStart, MonochromeColours) {
