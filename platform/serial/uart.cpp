@@ -12,7 +12,6 @@
 #include <deque>
 #include <vector>
 
-#include "platform/host/restore.h"
 #include "platform/host/wait.h"
 #include "platform/ports.h"
 #include "platform/serial/line.h"
@@ -32,7 +31,7 @@ constexpr size_t kQueueLimit = 64 * 1024;
 struct Uart {
   line::Opened line;
   bool open = false;
-  bool registered = false;
+  std::vector<int> watched;  // descriptors the core still watches for us
   std::deque<uint8_t> rx;
   std::vector<uint8_t> tx;  // bytes the host would not take yet
   uint8_t lastReceived = 0;
@@ -43,12 +42,27 @@ Uart g;
 
 void DataReady();
 
-void Watch(int fd) { host::WatchFd(fd, DataReady); }
+void Watch(int fd, void (*ready)()) {
+  host::WatchFd(fd, ready);
+  g.watched.push_back(fd);
+}
+
+void Unwatch(int fd) {
+  host::UnwatchFd(fd);
+  std::erase(g.watched, fd);
+}
+
+// Close() may run in a signal handler, so it leaves the core's watch list alone; the
+// next line forgets the old descriptors here.
+void ForgetWatches() {
+  for (int fd : g.watched) host::UnwatchFd(fd);
+  g.watched.clear();
+}
 
 // The peer went away: the line goes silent; a listener waits for the next peer.
 void PeerGone() {
   if (g.line.fd < 0) return;
-  host::UnwatchFd(g.line.fd);
+  Unwatch(g.line.fd);
   close(g.line.fd);
   g.line.fd = -1;
   g.tx.clear();
@@ -94,7 +108,7 @@ void PeerArrives() {
     return;
   }
   g.line.fd = fd;
-  Watch(fd);
+  Watch(fd, DataReady);
 }
 
 void Flush() {
@@ -128,15 +142,13 @@ uint8_t LineStatus() {
 
 uint8_t ModemStatus() { return g.line.fd >= 0 ? kPeerThere : 0; }
 
+// The core registers Close() with the restorers when it opens the line.
 void Start(line::Opened opened) {
+  ForgetWatches();
   g.line = std::move(opened);
   g.open = true;
-  if (g.line.fd >= 0) Watch(g.line.fd);
-  if (g.line.listenFd >= 0) host::WatchFd(g.line.listenFd, PeerArrives);
-  if (!g.registered) {
-    host::AddRestorer(Close);
-    g.registered = true;
-  }
+  if (g.line.fd >= 0) Watch(g.line.fd, DataReady);
+  if (g.line.listenFd >= 0) Watch(g.line.listenFd, PeerArrives);
 }
 
 }  // namespace
@@ -172,14 +184,10 @@ void Close() {
   line::Opened& l = g.line;
   if (l.fd >= 0) {
     Flush();
-    host::UnwatchFd(l.fd);
     if (l.hasTermios) tcsetattr(l.fd, TCSADRAIN, &l.saved);
     close(l.fd);
   }
-  if (l.listenFd >= 0) {
-    host::UnwatchFd(l.listenFd);
-    close(l.listenFd);
-  }
+  if (l.listenFd >= 0) close(l.listenFd);
   if (l.keepFd >= 0) close(l.keepFd);
   if (!l.link.empty()) unlink(l.link.c_str());
   g.line = line::Opened{};
@@ -245,6 +253,11 @@ void Attach(int fd) {
   opened.fd = fd;
   opened.socket = true;
   Start(std::move(opened));
+}
+
+void Detach() {
+  Close();
+  ForgetWatches();
 }
 
 }  // namespace test

@@ -6,5 +6,7 @@ namespace pc::uart::test {
 
 // Takes fd as the line; Close() gives it back.
 void Attach(int fd);
+// Closes the line and takes its descriptors off the core's watch list.
+void Detach();
 
 }  // namespace pc::uart::test
