@@ -314,8 +314,10 @@ void Screen::Resize(int rows, int cols) {
 }
 
 int64_t Screen::NextBlinkUs(int64_t nowUs) const {
+  (void)nowUs;
   if (!anyBlink_ || tooSmall_) return -1;
-  return (nowUs / kBlinkPhaseUs + 1) * kBlinkPhaseUs;
+  // The start of the phase after the one on screen: already past when a frame is due.
+  return (shownPhase_ + 1) * kBlinkPhaseUs;
 }
 
 void Screen::Present(const host::ScreenState& state) {
@@ -330,7 +332,8 @@ void Screen::Present(const host::ScreenState& state) {
     werase(stdscr);  // whatever lies outside the 80x25 area
     wnoutrefresh(stdscr);
   }
-  bool blinkOff = (state.nowUs / kBlinkPhaseUs) % 2 == 1;
+  shownPhase_ = state.nowUs / kBlinkPhaseUs;
+  bool blinkOff = shownPhase_ % 2 == 1;
   anyBlink_ = false;
   for (int r = 0; r < kRows; ++r) {
     uint8_t row[kCols * 2];
@@ -387,7 +390,9 @@ void Screen::Present(const host::ScreenState& state) {
         if (!setShape_.empty()) Write(tiparm(setShape_.c_str(), 3));  // blinking underline
         break;
       case host::CursorShape::Block:
-        if (curs_set(2) == ERR) curs_set(1);
+        // Some entries' "very visible" does not undo "invisible": show it first.
+        curs_set(1);
+        curs_set(2);
         if (!setShape_.empty()) Write(tiparm(setShape_.c_str(), 1));  // blinking block
         break;
     }

@@ -30,7 +30,8 @@ class Screen {
   void Present(const host::ScreenState& state);
   // After the terminal changed size; the next Present redraws everything.
   void Resize(int rows, int cols);
-  // Program time at which blinking cells change phase, or -1 when none blink.
+  // Program time at which blinking cells change phase after the last frame (already
+  // past when that frame is due), or -1 when none blink.
   int64_t NextBlinkUs(int64_t nowUs) const;
   bool TooSmall() const { return tooSmall_; }
 
@@ -77,6 +78,7 @@ class Screen {
   bool valid_ = false;  // shown_ matches the terminal
   uint8_t shown_[25][160]{};
   bool anyBlink_ = false;
+  int64_t shownPhase_ = 0;  // blink phase of the last frame
   host::Leds shownLeds_;
   bool ledsValid_ = false;
   std::string shownTitle_;
