@@ -147,9 +147,9 @@ void Screen::SetUp() {
   noecho();
   set_escdelay(25);
   mouseinterval(0);
-  // SGR mouse reports are read as bytes by the decoder: curses would take them for
-  // its own mouse and drop what its mask does not ask for.
-  keyok(KEY_MOUSE, FALSE);
+  rows_ = LINES;
+  cols_ = COLS;
+  tooSmall_ = rows_ < kRows || cols_ < kCols;
   pad_ = newpad(kRows + 1, kCols);
   keypad(pad_, TRUE);
   nodelay(pad_, TRUE);
@@ -167,6 +167,10 @@ void Screen::SetUp() {
     resetShape_ = "\x1b[0 q";
   }
   LookUpKeys();
+  // SGR mouse reports are read as bytes by the decoder: curses would take the start of
+  // one for its own mouse key and swallow it.
+  std::string mouseKey = Cap("kmous");
+  if (!mouseKey.empty()) define_key(mouseKey.c_str(), 0);
 
   emergency_ = StartsWith(term, "linux") ? "" : kMouseOff;
   emergency_ += resetShape_ + Cap("sgr0") + Cap("cnorm") + Cap("rmkx") + Cap("rmcup");
