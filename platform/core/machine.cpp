@@ -66,13 +66,19 @@ void MaybePresent(bool force = false) {
   m.lastPresentNs = now;
 }
 
+// Deferred calls run outside any hook and outside the safe point itself, so that
+// the long work they do (the saver's display) still gets ticks and keys; they never nest.
 void RunDeferred() {
+  static bool running = false;
   auto& m = M();
+  if (running) return;
+  running = true;
   while (!m.deferred.empty() && m.handlerDepth == 0) {
     auto fn = m.deferred.front();
     m.deferred.erase(m.deferred.begin());
     fn();
   }
+  running = false;
 }
 
 void CheckTimeLimit() {
@@ -128,9 +134,9 @@ void Deliver(bool idle) {
     if (host::WaitHost(0, m.frontEnd ? m.frontEnd->InputFd() : -1)) DrainFrontEnd();
   }
   RunScript(idle);
-  RunDeferred();
   MaybePresent();
   m.inSafePoint = false;
+  RunDeferred();
 }
 
 bool BufferEmpty() {

@@ -19,6 +19,7 @@
 #include "platform/mouse.h"
 #include "platform/ports.h"
 #include "platform/random.h"
+#include "platform/speaker.h"
 #include "platform/video.h"
 #include "tests/support/run_program.h"
 
@@ -250,6 +251,61 @@ TEST(Keys, NamesAndCharactersGiveTheirScanCodes) {
   EXPECT_EQ(pc::keys::ForChar('P').Word(), 0x1950);
   EXPECT_EQ(pc::keys::ForChar('7').Word(), 0x0837);
   EXPECT_EQ(pc::keys::ForChar(3).Word(), 0x2E03);  // Ctrl+C is a key
+}
+
+}  // namespace
+
+namespace {
+
+int g_deferredTicks = -1;
+pc::irq::Handler g_prevTimer = nullptr;
+bool g_deferOnce = true;
+void LongWork() {
+  // Long work at a deferred point still sees ticks go by.
+  uint32_t t0 = pc::bios::TickCount();
+  pc::clock::Delay(200);
+  g_deferredTicks = int(pc::bios::TickCount() - t0);
+}
+void DeferringHook() {
+  if (g_deferOnce) pc::irq::Defer(&LongWork), g_deferOnce = false;
+  g_prevTimer();
+}
+
+TEST(Interrupts, DeferredWorkRunsOutsideTheHookWithTicksGoingOn) {
+  pc::core::StartForTest();
+  g_prevTimer = pc::irq::GetVector(pc::irq::kTimer);
+  pc::irq::SetVector(pc::irq::kTimer, &DeferringHook);
+  pc::clock::Delay(100);
+  EXPECT_GE(g_deferredTicks, 3);
+  pc::irq::SetVector(pc::irq::kTimer, g_prevTimer);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ToneLog, TonesGlidesAndLedsAreLoggedWhenTheyEnd) {
+  pc::core::Settings s;
+  s.toneLog = testing::TempDir() + "/tones.txt";
+  pc::core::StartForTest("", s);
+  pc::clock::Delay(5);
+  pc::con::Sound(440);
+  pc::clock::Delay(100);
+  pc::con::Sound(880);  // a new frequency ends the first tone
+  pc::clock::Delay(50);
+  pc::con::NoSound();
+  pc::speaker::Glide(440, 3520, 300);
+  pc::bios::DataArea(pc::bios::kKeyboardFlags) |= pc::bios::kCapsLock | pc::bios::kScrollLock;
+  pc::bios::SyncLeds();
+  pc::con::Sound(1000);
+  pc::clock::Delay(20);
+  pc::core::FinishTest();  // a tone still sounding is logged at the end
+  EXPECT_EQ(ReadFile(s.toneLog),
+            "t=5 tone 440 100\n"
+            "t=105 tone 880 50\n"
+            "t=155 glide 440-3520 300\n"
+            "t=455 leds caps=1 num=0 scroll=1\n"
+            "t=455 tone 1000 20\n");
 }
 
 }  // namespace
