@@ -2,7 +2,7 @@
 # A terminal program on the other end of parlix's pseudo-terminal: what it types
 # appears in parlix, what parlix sends appears in it, and its Esc ends the chat.
 set -u
-build=${1:?build directory}
+bin=${1:?directory of the programs}
 command -v picocom >/dev/null && command -v tmux >/dev/null || exit 77
 
 dir=$(mktemp -d /tmp/parlix_picocom.XXXXXX)
@@ -14,7 +14,7 @@ cleanup() {
   rm -rf "$dir"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; echo "--- parlix screens:"; tail -n 30 "$dir/screens" 2>/dev/null;
+fail() { echo "FAIL: $*"; echo "--- parlix stderr:"; cat "$dir/stderr" 2>/dev/null; echo "--- parlix screens:"; tail -n 30 "$dir/screens" 2>/dev/null;
          echo "--- picocom:"; tmux -L "$sock" capture-pane -p -t picocom 2>/dev/null; exit 1; }
 
 # Waits up to $1 tenths of a second for a command to succeed.
@@ -28,7 +28,7 @@ picocom_shows() { tmux -L "$sock" capture-pane -p -t picocom | grep -qF "$1"; }
 PC_FRONTEND=headless PC_CLOCK=real PC_SPEED=10 PC_SOUND=off PC_COM1="pty:$dir/com1" \
 PC_SCREEN_LOG="$dir/screens" PC_TIME_LIMIT=600000 \
 PC_KEYS='until="Kelvarno" "desde parlix" Enter until="Receive[Recibido]<-Puerto 01" dump until="SE DESCONECTO LA OTRA PC...OPRIME ENTER" dump Enter' \
-  "$build/bin/parlix" 2>"$dir/stderr" &
+  "$bin/parlix" 2>"$dir/stderr" &
 parlix_pid=$!
 
 wait_for 50 test -e "$dir/com1" || fail "no pseudo-terminal link"

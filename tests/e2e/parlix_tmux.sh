@@ -2,7 +2,7 @@
 # Two parlix in real terminals (tmux, 80x25), joined by a socat pty pair and then by TCP
 # on loopback: lines go across whole, the results scroll by two rows, Esc ends both.
 set -u
-build=${1:?build directory}
+bin=${1:?directory of the programs}
 command -v tmux >/dev/null && command -v socat >/dev/null || exit 77
 
 dir=$(mktemp -d /tmp/parlix_tmux.XXXXXX)
@@ -31,7 +31,7 @@ expect_row() {  # pane, row, the text from column 1 up to a blank or the row's e
 }
 start() {  # session, COM1
   T new-session -d -s "$1" -x 80 -y 25 \
-    "PC_COM1=$2 PC_SPEED=4 PC_SOUND=off TERM=xterm-256color $build/bin/parlix 2>$dir/$1.err; echo status=\$? >$dir/$1.status; sleep 60"
+    "PC_COM1=$2 PC_SPEED=4 PC_SOUND=off TERM=xterm-256color $bin/parlix 2>$dir/$1.err; echo status=\$? >$dir/$1.status; sleep 60"
 }
 type_line() {  # session, text: the line, Enter, and the banner seen on both sides
   T send-keys -t "$1" -l "$2"
