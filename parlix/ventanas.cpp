@@ -5,6 +5,7 @@
 #include "parlix/unid.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/dos.h"
 
 namespace con = pc::con;
 using namespace pc::literals;
@@ -72,7 +73,7 @@ void ventana_mensajes(char* linea) { muestra_linea(linea, "Receive[Recibido]<-Pu
 void ventana_mensajes2(char* linea) { muestra_linea(linea, "Send[Enviado]->Puerto 01"); }
 
 void ventana_principal() {
-  con::SetCheckBreak(false);
+  pc::dos::SetBreakFlag(false);
   con::ClrScr();
   for (int y = 1; y <= 24; ++y) fila_gris(y);
 

@@ -170,3 +170,25 @@ TEST(Echo, TypedKeysGoToRowThreeUpToColumn79) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole program against a scripted user and a peer: the bytes on the wire.
+TEST(Wire, TheUsersEndSendsHandshakeKeysEnterEscAndABlank) {
+  Chat chat("until=\"Kelvarno\" \"hi\" Up Enter until=\"Send[Enviado]\" Esc until=\"Pulse <ENTER>\" \"x\" Enter");
+  EXPECT_EQ(parlix1::main(), 0);
+  EXPECT_EQ(chat.Sent(), std::string("@hi\x00\x48\r\x1b ", 8));  // an extended key: 00h and its scan code
+  auto tones = chat.machine.Tones();
+  size_t keyTones = 0;
+  for (auto& t : tones) keyTones += t.find("tone 450 50") != std::string::npos;
+  EXPECT_EQ(keyTones, 8u);  // h, i, Up (two halves), Enter, Esc; x and Enter on the exit screen
+}
+
+TEST(Wire, TheOtherEndsEscShowsTheDisconnectScreen) {
+  Chat chat("until=\"SE DESCONECTO LA OTRA PC...OPRIME ENTER\" Enter");
+  chat.Send("@ok\r\x1b");
+  EXPECT_EQ(parlix1::main(), 0);
+  EXPECT_EQ(chat.Sent(), "@ ");
+}
+
+}  // namespace
