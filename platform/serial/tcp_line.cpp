@@ -49,6 +49,55 @@ int LocalPort(int fd) {
   return ntohs(reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port);
 }
 
+// The first address of host:port on which `use` succeeds with a new socket; -1 and the
+// error text when none does.
+int FirstSocket(const std::string& host, const std::string& port, int flags, int socketFlags,
+                bool (*use)(int fd, const addrinfo& a), int& err, std::string& error) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = flags | AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  if (int rc = getaddrinfo(host.c_str(), port.c_str(), &hints, &found); rc != 0) {
+    error = "COM1: " + host + ": " + gai_strerror(rc);
+    return -1;
+  }
+  int fd = -1;
+  for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
+    fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | socketFlags, a->ai_protocol);
+    if (fd < 0) {
+      err = errno;
+    } else if (!use(fd, *a)) {
+      err = errno;
+      close(fd);
+      fd = -1;
+    }
+  }
+  freeaddrinfo(found);
+  return fd;
+}
+
+bool Listen(int fd, const addrinfo& a) {
+  int one = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  return bind(fd, a.ai_addr, a.ai_addrlen) == 0 && listen(fd, 1) == 0;
+}
+
+// A connection attempt that gives up after kConnectTimeoutMs.
+bool Connect(int fd, const addrinfo& a) {
+  if (connect(fd, a.ai_addr, a.ai_addrlen) == 0) return true;
+  if (errno != EINPROGRESS) return false;
+  pollfd p{fd, POLLOUT, 0};
+  int rc = poll(&p, 1, kConnectTimeoutMs);
+  if (rc == 0) errno = ETIMEDOUT;
+  if (rc <= 0) return false;
+  int soErr = 0;
+  socklen_t len = sizeof soErr;
+  getsockopt(fd, SOL_SOCKET, SO_ERROR, &soErr, &len);
+  errno = soErr;
+  return soErr == 0;
+}
+
 }  // namespace
 
 bool OpenTcpListen(const std::string& where, Opened& out, std::string& error) {
@@ -58,33 +107,10 @@ bool OpenTcpListen(const std::string& where, Opened& out, std::string& error) {
     return false;
   }
   if (host.empty()) host = "127.0.0.1";
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
-  addrinfo* found = nullptr;
-  if (int rc = getaddrinfo(host.c_str(), port.c_str(), &hints, &found); rc != 0) {
-    error = "COM1: dirección " + host + ": " + gai_strerror(rc);
-    return false;
-  }
-  int fd = -1, err = 0;
-  for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
-    fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
-    if (fd < 0) {
-      err = errno;
-      continue;
-    }
-    int one = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    if (bind(fd, a->ai_addr, a->ai_addrlen) < 0 || listen(fd, 1) < 0) {
-      err = errno;
-      close(fd);
-      fd = -1;
-    }
-  }
-  freeaddrinfo(found);
+  int err = 0;
+  int fd = FirstSocket(host, port, AI_PASSIVE, 0, Listen, err, error);
   if (fd < 0) {
-    error = "COM1: no se puede escuchar en " + host + ":" + port + ": " + ErrnoText(err);
+    if (error.empty()) error = "COM1: no se puede escuchar en " + host + ":" + port + ": " + ErrnoText(err);
     return false;
   }
   MakeNonBlocking(fd);
@@ -106,46 +132,10 @@ bool OpenTcpConnect(const std::string& where, Opened& out, std::string& error) {
     error = "COM1: se esperaba tcp:MÁQUINA:PUERTO, no \"" + where + "\"";
     return false;
   }
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_NUMERICSERV;
-  addrinfo* found = nullptr;
-  if (int rc = getaddrinfo(host.c_str(), port.c_str(), &hints, &found); rc != 0) {
-    error = "COM1: máquina " + host + ": " + gai_strerror(rc);
-    return false;
-  }
-  int fd = -1, err = ECONNREFUSED;
-  for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
-    fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
-    if (fd < 0) {
-      err = errno;
-      continue;
-    }
-    int rc = connect(fd, a->ai_addr, a->ai_addrlen);
-    if (rc < 0 && errno == EINPROGRESS) {
-      pollfd p{fd, POLLOUT, 0};
-      rc = poll(&p, 1, kConnectTimeoutMs);
-      if (rc == 0) {
-        errno = ETIMEDOUT;
-        rc = -1;
-      } else if (rc > 0) {
-        int soErr = 0;
-        socklen_t len = sizeof soErr;
-        getsockopt(fd, SOL_SOCKET, SO_ERROR, &soErr, &len);
-        errno = soErr;
-        rc = soErr ? -1 : 0;
-      }
-    }
-    if (rc < 0) {
-      err = errno;
-      close(fd);
-      fd = -1;
-    }
-  }
-  freeaddrinfo(found);
+  int err = ECONNREFUSED;
+  int fd = FirstSocket(host, port, 0, SOCK_NONBLOCK, Connect, err, error);
   if (fd < 0) {
-    error = "COM1: no se puede conectar con " + host + ":" + port + ": " + ErrnoText(err);
+    if (error.empty()) error = "COM1: no se puede conectar con " + host + ":" + port + ": " + ErrnoText(err);
     return false;
   }
   ForOneByteTraffic(fd);

@@ -44,9 +44,12 @@ bool Until(const std::function<bool()>& cond) {
 
 bool DataReady() { return In(pc::port::kCom1LineStatus) & pc::port::kDataReady; }
 
-std::string ReceiveAll() {
+// Waits for n bytes (and a moment more, to see that nothing else follows).
+std::string Receive(size_t n) {
   std::string got;
-  while (Until(DataReady) && got.size() < 64) got.push_back(char(In(pc::port::kCom1)));
+  while (got.size() < n && Until(DataReady)) got.push_back(char(In(pc::port::kCom1)));
+  for (int i = 0; i < 20; ++i) pc::clock::Delay(1);
+  while (DataReady()) got.push_back(char(In(pc::port::kCom1)));
   return got;
 }
 
@@ -94,7 +97,7 @@ TEST(TcpListen, OnePeerAtATimeAndAPeerThatLeavesIsASilentLine) {
   int peer = ConnectTo(port);
   ASSERT_TRUE(Until([] { return In(kModemStatus) != 0; }));
   ASSERT_EQ(write(peer, "@hola\r", 6), 6);
-  EXPECT_EQ(ReceiveAll(), "@hola\r");
+  EXPECT_EQ(Receive(6), "@hola\r");
   SendAll("llama\r");
   EXPECT_EQ(ReadPeer(peer, 6), "llama\r");
 
@@ -117,7 +120,7 @@ TEST(TcpListen, OnePeerAtATimeAndAPeerThatLeavesIsASilentLine) {
   int again = ConnectTo(port);
   ASSERT_TRUE(Until([] { return In(kModemStatus) != 0; }));
   ASSERT_EQ(write(again, "z", 1), 1);
-  EXPECT_EQ(ReceiveAll(), "z");
+  EXPECT_EQ(Receive(1), "z");
   close(again);
 }
 
@@ -139,7 +142,7 @@ TEST(TcpConnect, TalksToAListenerAndARefusalIsAClearError) {
     SendAll("@");
     EXPECT_EQ(ReadPeer(peer, 1), "@");
     ASSERT_EQ(write(peer, "ok", 2), 2);
-    EXPECT_EQ(ReceiveAll(), "ok");
+    EXPECT_EQ(Receive(2), "ok");
     close(peer);
   }
   close(listener);  // nobody listens on that port now
@@ -166,7 +169,7 @@ TEST(Pty, ShowsItsPathAndAPeerMayComeAndGo) {
     SendAll("hi\r");
     EXPECT_EQ(ReadPeer(peer, expect.size() + 3), expect + "hi\r");  // raw: the CR stays a CR
     ASSERT_EQ(write(peer, "a\rb", 3), 3);
-    EXPECT_EQ(ReceiveAll(), "a\rb");
+    EXPECT_EQ(Receive(3), "a\rb");
     close(peer);
     // While nobody has it open the line stays quiet.
     for (int i = 0; i < 50; ++i) pc::clock::Delay(1);
@@ -193,7 +196,7 @@ TEST(Device, OpensRawAtTheSpeedAskedAndAHangupIsASilentLine) {
   SendAll("\r\n\x1b");
   EXPECT_EQ(ReadPeer(master, 3), "\r\n\x1b");
   ASSERT_EQ(write(master, "\x00\x48", 2), 2);
-  EXPECT_EQ(ReceiveAll(), std::string("\x00\x48", 2));
+  EXPECT_EQ(Receive(2), std::string("\x00\x48", 2));
 
   close(slave);
   close(master);  // the cable is pulled
