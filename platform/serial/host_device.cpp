@@ -50,6 +50,7 @@ std::string ErrnoText(int err) {
     case ENOTTY: return "no es un puerto serie";
     case ECONNREFUSED: return "conexión rechazada";
     case ETIMEDOUT: return "no contesta";
+    case EIO: return "no responde";
     case EADDRINUSE: return "el puerto ya está en uso";
     default: return std::strerror(err);
   }
@@ -74,7 +75,9 @@ bool OpenDevice(const std::string& spec, Opened& out, std::string& error) {
   }
   int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    error = "COM1: no se puede abrir " + path + ": " + ErrnoText(errno);
+    int err = errno;
+    error = "COM1: no se puede abrir " + path + ": " + ErrnoText(err);
+    if (err == EACCES) error += " (el usuario necesita el grupo dialout o permiso sobre el dispositivo)";
     return false;
   }
   auto fail = [&](const std::string& why) {
