@@ -179,3 +179,60 @@ TEST(Tunes, MusiquitaAndMusica) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TiempoFecha, WriteTheDosClockHighlighted) {
+  pc::core::Settings s;
+  s.dateTime = "2026-03-04T05:06:07";
+  pc::core::StartForTest("", s);
+  pc::con::ClrScr();
+  TIEMPO(10, 2, 14, 1);
+  EXPECT_EQ(pc::con::WhereX(), 1) << "TIEMPO ends with a line end";
+  EXPECT_EQ(pc::con::WhereY(), 3);
+  FECHA(10, 4, 11, 0);
+  EXPECT_EQ(parlix_test::Text(10, 20, 2), " 5:06:07.00");
+  EXPECT_EQ(Attr(10, 2), 0x1E);
+  EXPECT_EQ(parlix_test::Text(10, 17, 4), "4/3/2026");
+  EXPECT_EQ(Attr(10, 4), 0x0B);
+  EXPECT_EQ(pc::con::TextAttr(), 0x07);
+  pc::core::FinishTest();
+}
+
+TEST(Backgrounds, PanelsAndFills) {
+  parlix_test::Machine machine;
+  PANEL2();
+  EXPECT_EQ(parlix_test::Text(1, 4, 1), "╔[■]"_cp);
+  EXPECT_EQ(parlix_test::Text(77, 80, 24), "[■]╝"_cp);
+  EXPECT_NE(parlix_test::Text(1, 80, 1).find(" MIRADELFA "), std::string::npos);
+  EXPECT_EQ(parlix_test::Text(2, 79, 12), std::string(78, char(177)));
+  EXPECT_EQ(Attr(2, 12), 0x1F);
+  PANEL1();
+  EXPECT_EQ(parlix_test::Text(2, 3, 1), "╔["_cp);
+  EXPECT_EQ(parlix_test::Text(3, 79, 12), std::string(77, char(177)));
+  EXPECT_EQ(parlix_test::Text(1, 80, 24), std::string(80, ' '));
+  EXPECT_EQ(Attr(40, 25), 0x00);
+  PANEL();
+  EXPECT_EQ(parlix_test::Text(1, 80, 1).find(" MIRADELFA "), std::string::npos);
+  FONDO();
+  EXPECT_EQ(parlix_test::Text(1, 80, 24), std::string(80, char(177)));
+  EXPECT_EQ(parlix_test::Text(1, 80, 25), std::string(80, ' '));
+  TIPOFONDO('x', 4, 2);
+  EXPECT_EQ(parlix_test::Text(1, 80, 1), std::string(80, 'x'));
+  EXPECT_EQ(Attr(1, 1), 0x24);
+  EXPECT_EQ(parlix_test::Text(1, 80, 25), std::string(80, char(219)));
+  MARCO();
+  EXPECT_EQ(parlix_test::Text(1, 2, 24), "╚═"_cp);
+  EXPECT_EQ(Attr(1, 24), 0x0F);
+}
+
+TEST(CurrentDirectory, DriveColonBackslashAndThePathCutToTheBuffer) {
+  parlix_test::Machine machine;
+  char buffer[80];
+  std::string dir = current_directory(buffer);
+  EXPECT_EQ(dir.substr(1, 2), ":\\");
+  char small[6];
+  EXPECT_EQ(std::strlen(current_directory(small, sizeof small)), std::min<size_t>(5, dir.size()));
+}
+
+}  // namespace
