@@ -183,7 +183,13 @@ void Close() {
   g.open = false;
   line::Opened& l = g.line;
   if (l.fd >= 0) {
-    Flush();
+    // One last try for what the host would not take yet; nothing here may block or
+    // touch the watch list (a signal handler may be running this).
+    if (!g.tx.empty()) {
+      ssize_t n = l.socket ? send(l.fd, g.tx.data(), g.tx.size(), MSG_NOSIGNAL | MSG_DONTWAIT)
+                           : write(l.fd, g.tx.data(), g.tx.size());
+      (void)n;
+    }
     if (l.hasTermios) tcsetattr(l.fd, TCSADRAIN, &l.saved);
     close(l.fd);
   }
