@@ -47,6 +47,7 @@ struct Pc {
   support::Result result;
 
   void Start(const std::string& com1, const std::string& keys) {
+    RemoveDir();
     dir = TempDir();
     Env env = {{"PC_FRONTEND", "headless"}, {"PC_SCREEN_ATTRS", "1"}, {"PC_SOUND", "off"},
                {"PC_CLOCK", "real"},        {"PC_SPEED", "10"},      {"PC_TIME_LIMIT", "900000"},
@@ -99,10 +100,14 @@ struct Pc {
   std::string Dumps() { return ReadAll(dir + "/screens"); }
   ~Pc() {
     if (pid > 0) Kill();
-    if (!dir.empty()) std::system(("rm -rf " + dir).c_str());
+    RemoveDir();
   }
 
  private:
+  void RemoveDir() {
+    if (!dir.empty()) std::system(("rm -rf " + dir).c_str());
+    dir.clear();
+  }
   void Collect(int st) {
     result.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
     result.screens = support::ParseDumps(Dumps());
