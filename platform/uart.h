@@ -2,10 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace pc::uart {
-
-#include <string>
 
 // Opens the line named by PC_COM1 before the screen is taken. info is shown to the
 // user (a pty's path, "waiting for a peer on port N"); false and error when the line

@@ -1,0 +1,13 @@
+#include "platform/clock.h"
+
+#include "platform/core/machine_internal.h"
+#include "platform/core/state.h"
+
+namespace pc::clock {
+
+int64_t NowUs() { return core::NowUs(); }
+int64_t NowMs() { return core::NowUs() / 1000; }
+void Delay(unsigned ms) { core::WaitUntil(core::NowUs() + int64_t(ms) * 1000); }
+bool Virtual() { return core::M().settings.virtualClock; }
+
+}  // namespace pc::clock

@@ -1,0 +1,49 @@
+// DOS system services: version, break flag, date and time of this program's clock, exit.
+#include <time.h>
+
+#include "platform/core/machine_internal.h"
+#include "platform/core/state.h"
+#include "platform/dos.h"
+
+namespace pc::dos {
+using core::M;
+
+namespace {
+// The DOS clock in µs of naive local time.
+int64_t DosNowUs() { return M().dosBaseSeconds * 1000000 + M().dosOffsetUs + core::NowUs(); }
+}  // namespace
+
+Version GetVersion() { return {M().settings.dosMajor, M().settings.dosMinor}; }
+void SetBreakFlag(bool on) { M().breakFlag = on; }
+bool GetBreakFlag() { return M().breakFlag; }
+
+Date GetDate() {
+  time_t secs = time_t(DosNowUs() / 1000000);
+  tm t{};
+  gmtime_r(&secs, &t);
+  return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_wday};
+}
+
+Time GetTime() {
+  int64_t us = DosNowUs();
+  time_t secs = time_t(us / 1000000);
+  tm t{};
+  gmtime_r(&secs, &t);
+  return {t.tm_hour, t.tm_min, t.tm_sec, int((us % 1000000) / 10000)};
+}
+
+int SetTime(const Time& want) {
+  if (want.hour < 0 || want.hour > 23 || want.minute < 0 || want.minute > 59 || want.second < 0 ||
+      want.second > 59 || want.hundredths < 0 || want.hundredths > 99)
+    return 13;  // invalid data
+  int64_t now = DosNowUs();
+  int64_t dayStart = (now / 1000000 / 86400) * 86400 * 1000000;
+  int64_t target = dayStart + ((int64_t(want.hour) * 60 + want.minute) * 60 + want.second) * 1000000 +
+                   int64_t(want.hundredths) * 10000;
+  M().dosOffsetUs += target - now;
+  return 0;
+}
+
+void Exit(int code) { core::EndRun(code); }
+
+}  // namespace pc::dos

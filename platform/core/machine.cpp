@@ -1,0 +1,441 @@
+// The heart of the virtual PC: boot, safe points, waits, presentation and the end.
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "platform/bios.h"
+#include "platform/core/machine_internal.h"
+#include "platform/core/state.h"
+#include "platform/host/restore.h"
+#include "platform/host/wait_internal.h"
+#include "platform/machine.h"
+#include "platform/uart.h"
+
+namespace pc::core {
+namespace {
+
+Machine* g_machine = nullptr;
+constexpr int64_t kFrameNs = 16666667;  // 60 frames a second
+constexpr double kTickUs = 1e6 / irq::kTicksPerSecond;
+
+bool Headless() { return !M().frontEnd; }
+
+void DrainFrontEnd() {
+  auto& m = M();
+  if (!m.frontEnd) return;
+  std::vector<host::InputEvent> events;
+  m.frontEnd->ReadInput(events);
+  for (auto& e : events) {
+    if (e.kind == host::InputEvent::Kind::Key) DeliverKey(e.key);
+    else MouseInput(e.col, e.row, e.buttons);
+  }
+}
+
+bool ScreenChanged(const host::ScreenState& s) {
+  auto& m = M();
+  if (!m.everPresented) return true;
+  const auto& p = m.presentedState;
+  return std::memcmp(m.presented.data(), s.cells, 4000) != 0 || p.cursorCol != s.cursorCol ||
+         p.cursorRow != s.cursorRow || p.cursor != s.cursor || p.pointerShown != s.pointerShown ||
+         p.pointerCol != s.pointerCol || p.pointerRow != s.pointerRow || !(p.leds == s.leds) ||
+         p.mono != s.mono;
+}
+
+bool FrontEndWantsFrame(int64_t nowUs) {
+  auto& m = M();
+  int64_t wake = m.frontEnd->NextWakeUs(nowUs);
+  return wake >= 0 && wake <= nowUs;
+}
+
+void MaybePresent(bool force = false) {
+  auto& m = M();
+  if (!m.frontEnd) return;
+  int64_t now = RealNowNs();
+  if (!force && now - m.lastPresentNs < kFrameNs) return;
+  host::ScreenState s = CurrentScreenState();
+  if (!force && !ScreenChanged(s) && !FrontEndWantsFrame(s.nowUs)) return;
+  m.frontEnd->Present(s);
+  std::memcpy(m.presented.data(), s.cells, 4000);
+  m.presentedState = s;
+  m.presentedState.cells = m.presented.data();
+  m.everPresented = true;
+  m.lastPresentNs = now;
+}
+
+void RunDeferred() {
+  auto& m = M();
+  while (!m.deferred.empty() && m.handlerDepth == 0) {
+    auto fn = m.deferred.front();
+    m.deferred.erase(m.deferred.begin());
+    fn();
+  }
+}
+
+void CheckTimeLimit() {
+  auto& m = M();
+  if (Headless() && NowUs() >= m.settings.timeLimitMs * 1000) EndRun(3);
+}
+
+// The earliest program time at which something is due.
+int64_t NextEventUs(int64_t target) {
+  auto& m = M();
+  int64_t next = std::min(target, NextTickUs());
+  int64_t sw = ScriptWakeUs();
+  if (sw >= 0) next = std::min(next, sw);
+  if (Headless()) next = std::min(next, m.settings.timeLimitMs * 1000);
+  if (m.frontEnd) {
+    int64_t fw = m.frontEnd->NextWakeUs(NowUs());
+    if (fw >= 0) next = std::min(next, fw);
+  }
+  return next;
+}
+
+// Sleeps until program time `until` or host input, whichever is first.
+void SleepUntil(int64_t until) {
+  auto& m = M();
+  int64_t now = NowUs();
+  int frontFd = m.frontEnd ? m.frontEnd->InputFd() : -1;
+  if (m.settings.virtualClock) {
+    if (frontFd >= 0) {
+      // With a real user watching, a virtual wait still takes real time.
+      if (host::WaitHost((until - now) * 1000, frontFd)) DrainFrontEnd();
+    } else {
+      host::WaitHost(0, -1);
+    }
+    if (until > m.virtualUs) m.virtualUs = until;
+    return;
+  }
+  int64_t ns = int64_t(double(until - now) * 1000.0 / m.settings.speed);
+  if (m.frontEnd && !m.everPresented) ns = 0;
+  if (m.frontEnd && ScreenChanged(CurrentScreenState())) {
+    int64_t due = m.lastPresentNs + kFrameNs - RealNowNs();
+    ns = std::min(ns, std::max<int64_t>(due, 0));
+  }
+  if (host::WaitHost(ns, frontFd)) DrainFrontEnd();
+}
+
+void Deliver(bool idle) {
+  auto& m = M();
+  if (m.inSafePoint || m.handlerDepth > 0) return;
+  m.inSafePoint = true;
+  DeliverTicksDue();
+  if (!m.settings.virtualClock || m.frontEnd) {
+    // Host input that arrived while the program computed.
+    if (host::WaitHost(0, m.frontEnd ? m.frontEnd->InputFd() : -1)) DrainFrontEnd();
+  }
+  RunScript(idle);
+  RunDeferred();
+  MaybePresent();
+  m.inSafePoint = false;
+}
+
+bool BufferEmpty() {
+  auto& m = M();
+  return m.bda[0x1A] == m.bda[0x1C];
+}
+
+void EndOfScriptCheck(bool idle) {
+  auto& m = M();
+  if (idle && m.script.Done() && (Headless() || m.testMode) && m.settings.frontEnd == Settings::FrontEnd::Headless)
+    EndRun(0);
+}
+
+bool ForegroundDrew() {
+  auto& m = M();
+  return std::memcmp(m.streakVram.data(), m.vram.data(), 4000) != 0;
+}
+
+void ResetStreak() {
+  auto& m = M();
+  m.pollStreak = 0;
+}
+
+void EmergencyRestore() {
+  if (g_machine && g_machine->frontEnd) g_machine->frontEnd->EmergencyRestore();
+}
+
+void Resumed() {
+  if (g_machine && g_machine->frontEnd) {
+    g_machine->frontEnd->Resume();
+    g_machine->everPresented = false;
+  }
+}
+
+void CloseFrontEnd() {
+  auto& m = M();
+  if (m.frontEnd) {
+    host::ScreenState s = CurrentScreenState();
+    m.frontEnd->Close(s);
+    m.frontEnd.reset();
+  }
+}
+
+void CloseAudio() {
+  auto& m = M();
+  FlushTone(NowUs());
+  if (m.audio) {
+    m.audio->Close(NowUs());
+    m.audio.reset();
+  }
+  if (m.toneLog) {
+    std::fclose(m.toneLog);
+    m.toneLog = nullptr;
+  }
+}
+
+void CloseScreenLog() {
+  auto& m = M();
+  if (m.screenLog) {
+    std::fflush(m.screenLog);
+    if (m.screenLog != stdout) std::fclose(m.screenLog);
+    m.screenLog = nullptr;
+  }
+}
+
+void InitMachine(const Settings& s, const std::string& script, const std::string& name) {
+  delete g_machine;
+  g_machine = new Machine();
+  auto& m = M();
+  m.programName = name;
+  m.settings = s;
+  SetSettings(s);
+  std::string error;
+  if (!ParseScript(script, m.script, error)) Fail(error);
+  m.realStartNs = RealNowNs();
+  // The DOS clock starts at PC_DATETIME or at the host's local time.
+  if (s.dateTime) {
+    tm t{};
+    std::sscanf(s.dateTime->c_str(), "%d-%d-%dT%d:%d:%d", &t.tm_year, &t.tm_mon, &t.tm_mday, &t.tm_hour,
+                &t.tm_min, &t.tm_sec);
+    t.tm_year -= 1900;
+    t.tm_mon -= 1;
+    m.dosBaseSeconds = timegm(&t);
+  } else {
+    time_t now = time(nullptr);
+    tm t{};
+    localtime_r(&now, &t);
+    m.dosBaseSeconds = timegm(&t);
+  }
+  m.bda[bios::kVideoMode] = s.mono ? bios::kModeMono : bios::kModeColor;
+  for (int i = 0; i < 4000; i += 2) m.vram[i] = ' ', m.vram[i + 1] = 0x07;
+  ResetKeyboard();
+  ResetConsole();
+  ResetHeap(s.heapBytes);
+  ResetRandom();
+  m.mouseX = 0, m.mouseY = 0;
+}
+
+}  // namespace
+
+Machine& M() {
+  if (!g_machine) g_machine = new Machine();
+  return *g_machine;
+}
+
+int64_t RealNowNs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+int64_t NowUs() {
+  auto& m = M();
+  if (m.settings.virtualClock) return m.virtualUs;
+  return int64_t(double(RealNowNs() - m.realStartNs) * m.settings.speed / 1000.0);
+}
+
+int64_t NextTickUs() { return int64_t(double(M().tickIndex + 1) * kTickUs); }
+
+void SafePoint() { Deliver(false); }
+
+void NoteActivity() {
+  auto& m = M();
+  m.lastPollEmpty = false;
+  m.pollStreak = 0;
+}
+
+void IdlePollResult(bool found) {
+  auto& m = M();
+  if (m.handlerDepth > 0) return;
+  if (found) {
+    m.lastPollEmpty = false;
+    ResetStreak();
+    Deliver(false);
+    return;
+  }
+  // Polls with drawing in between are an animation, not an idle program.
+  bool drew = m.pollStreak > 0 && ForegroundDrew();
+  bool sleep = m.lastPollEmpty && !drew;
+  m.lastPollEmpty = true;
+  if (m.pollStreak == 0 || drew) {
+    m.pollStreak = 1;
+    m.streakStartUs = NowUs();
+    m.streakVram = m.vram;
+  } else {
+    ++m.pollStreak;
+  }
+  bool idle = m.pollStreak >= 10 && NowUs() - m.streakStartUs >= 500000;
+  Deliver(idle);
+  EndOfScriptCheck(idle);
+  CheckTimeLimit();
+  if (sleep) {
+    int64_t until = NextEventUs(NextTickUs());
+    SleepUntil(until);
+    Deliver(idle);
+  }
+}
+
+void IdlePoll() { IdlePollResult(false); }
+
+void WaitUntil(int64_t untilUs) {
+  auto& m = M();
+  m.lastPollEmpty = false;
+  if (m.handlerDepth > 0) return;  // hooks never wait
+  for (;;) {
+    Deliver(false);
+    CheckTimeLimit();
+    int64_t now = NowUs();
+    if (now >= untilUs) break;
+    SleepUntil(NextEventUs(untilUs));
+  }
+}
+
+void WaitForKey() {
+  auto& m = M();
+  m.lastPollEmpty = false;
+  for (;;) {
+    Deliver(BufferEmpty());
+    if (!BufferEmpty()) return;
+    EndOfScriptCheck(true);
+    CheckTimeLimit();
+    SleepUntil(NextEventUs(NextTickUs()));
+  }
+}
+
+void TrackHookDrawing(const std::array<uint8_t, 4000>& before) {
+  // What a hook draws (the clock) is not the foreground drawing between polls.
+  auto& m = M();
+  if (m.pollStreak == 0) return;
+  for (int i = 0; i < 4000; ++i)
+    if (m.vram[i] != before[i]) m.streakVram[i] = m.vram[i];
+}
+
+void SuspendFrontEnd() {
+  auto& m = M();
+  if (m.frontEnd) m.frontEnd->Suspend();
+}
+
+void ResumeFrontEnd() {
+  auto& m = M();
+  if (m.frontEnd) {
+    m.frontEnd->Resume();
+    m.everPresented = false;
+    MaybePresent(true);
+  }
+}
+
+void Fail(const std::string& message) {
+  auto& m = M();
+  if (m.testMode) throw std::runtime_error(message);
+  host::RestoreAll();
+  std::fprintf(stderr, "%s: %s\n", m.programName.c_str(), message.c_str());
+  std::fflush(stderr);
+  std::_Exit(2);
+}
+
+void EndRun(int status) {
+  auto& m = M();
+  if (m.testMode) {
+    if (status == 0 && m.script.Done()) throw ScriptEnded{};
+    throw ProgramExited{status};
+  }
+  if (m.screenLog) WriteDump(m.screenLog);
+  host::RestoreAll();
+  std::fflush(stdout);
+  std::exit(status);
+}
+
+void StartForTest(const std::string& script, const Settings& base) {
+  Settings s = base;
+  s.frontEnd = Settings::FrontEnd::Headless;
+  s.virtualClock = true;
+  s.sound = Settings::Sound::Off;
+  InitMachine(s, script, "test");
+  auto& m = M();
+  m.testMode = true;
+  m.booted = true;
+  m.programName = "test";
+}
+
+}  // namespace pc::core
+
+namespace pc {
+
+void Boot(int argc, char** argv, const ProgramInfo& info) {
+  using namespace core;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--help") {
+      std::printf("%s %s: %s\nUso: %s %s\nAjustes: variables PC_* (véase el README).\n", info.name, info.version,
+                  info.summary, info.name, info.usage);
+      std::exit(0);
+    }
+    if (a == "--version") {
+      std::printf("%s %s\n", info.name, info.version);
+      std::exit(0);
+    }
+  }
+  Settings s;
+  std::string error;
+  M().programName = info.name;
+  if (!ReadSettings(s, error, isatty(1) != 0)) Fail(error);
+  InitMachine(s, s.keys, info.name);
+  auto& m = M();
+  m.programName = info.name;
+  // Tones and screens go to their logs.
+  if (!s.toneLog.empty()) {
+    m.toneLog = std::fopen(s.toneLog.c_str(), "w");
+    if (!m.toneLog) Fail("PC_TONE_LOG=" + s.toneLog + ": cannot write this file");
+  }
+  if (s.frontEnd == Settings::FrontEnd::Headless) {
+    if (s.screenLog.empty()) {
+      m.screenLog = stdout;
+    } else {
+      m.screenLog = std::fopen(s.screenLog.c_str(), "w");
+      if (!m.screenLog) Fail("PC_SCREEN_LOG=" + s.screenLog + ": cannot write this file");
+    }
+  } else if (!s.screenLog.empty()) {
+    m.screenLog = std::fopen(s.screenLog.c_str(), "w");
+    if (!m.screenLog) Fail("PC_SCREEN_LOG=" + s.screenLog + ": cannot write this file");
+  }
+  host::AddRestorer(&CloseScreenLog);
+  // Audio opens before the terminal is taken, so its complaints stay off the screen.
+  if (s.sound == Settings::Sound::Wav) {
+    m.audio = host::OpenWavAudio(s.wavFile, error);
+    if (!m.audio) Fail(error);
+  } else if (s.sound == Settings::Sound::Auto && s.frontEnd == Settings::FrontEnd::Terminal) {
+    m.audio = host::OpenHostAudio();
+  }
+  host::AddRestorer(&CloseAudio);
+  if (info.usesCom1) {
+    std::string line;
+    if (!uart::Open(s.com1, line, error)) Fail(error);
+    if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
+    host::AddRestorer(&uart::Close);
+  }
+  host::InstallSignalHandlers(&EmergencyRestore, &Resumed);
+  if (s.frontEnd == Settings::FrontEnd::Terminal) {
+    m.frontEnd = host::MakeTerminalFrontEnd(error);
+    if (!m.frontEnd) Fail(error.empty() ? "PC_FRONTEND=terminal: no terminal to draw on" : error);
+    host::AddRestorer(&CloseFrontEnd);
+  }
+  m.booted = true;
+}
+
+void Shutdown(int status) { core::EndRun(status); }
+
+}  // namespace pc

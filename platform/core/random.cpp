@@ -1,0 +1,52 @@
+// The program-wide generator: forced results first (PC_RANDOM), then a 64-bit
+// generator with a fixed start state (PC_SEED).
+#include "platform/random.h"
+
+#include "platform/bios.h"
+#include "platform/core/machine_internal.h"
+#include "platform/core/state.h"
+
+namespace pc::core {
+namespace {
+constexpr uint64_t kDefaultSeed = 0x4B454C56u;
+
+uint64_t Next() {
+  // splitmix64
+  uint64_t z = (M().randomState += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+}  // namespace
+
+void ResetRandom() {
+  auto& m = M();
+  m.randomState = m.settings.seed.value_or(kDefaultSeed);
+  m.randomCalls = 0;
+}
+
+}  // namespace pc::core
+
+namespace pc::rnd {
+
+int Random(int n) {
+  auto& m = core::M();
+  size_t call = ++m.randomCalls;
+  const auto& forced = m.settings.forcedRandom;
+  if (call <= forced.size()) {
+    int v = forced[call - 1];
+    if (v >= n)
+      core::Fail("PC_RANDOM: value " + std::to_string(v) + " for call " + std::to_string(call) +
+                 " is not below Random(" + std::to_string(n) + ")");
+    return v;
+  }
+  if (n <= 0) return 0;
+  return int((core::Next() >> 32) * uint64_t(n) >> 32);
+}
+
+void Randomize() {
+  auto& m = core::M();
+  m.randomState = (uint64_t(bios::TickCount()) << 16) ^ uint64_t(core::NowUs()) ^ 0x5DEECE66Dull;
+}
+
+}  // namespace pc::rnd

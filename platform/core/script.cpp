@@ -1,0 +1,259 @@
+// The scripted user: parses PC_KEYS and plays it at safe points.
+#include "platform/core/script.h"
+
+#include <cstring>
+
+#include "platform/cp437.h"
+#include "platform/core/machine_internal.h"
+#include "platform/core/state.h"
+#include "platform/mouse.h"
+
+namespace pc::core {
+namespace {
+
+constexpr int kBufferCapacity = 15;
+constexpr const char* kExpected =
+    "expected a key name (Enter Esc Tab Backspace Space Up Down Left Right Home End Ins Del PgUp PgDn "
+    "F1..F10 Ctrl+Left Ctrl+Right), \"text\", idle, wait=MS, until=\"TEXT\", dump, click=COL,ROW or "
+    "rclick=COL,ROW";
+
+// Splits on blanks; a double-quoted part (with \" and \\ escapes) may hold blanks.
+bool Tokenize(const std::string& s, std::vector<std::string>& out, std::string& error) {
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && std::strchr(" \t\r\n", s[i])) ++i;
+    if (i >= s.size()) break;
+    std::string tok;
+    while (i < s.size() && !std::strchr(" \t\r\n", s[i])) {
+      if (s[i] == '"') {
+        tok.push_back('"');
+        ++i;
+        bool closed = false;
+        while (i < s.size()) {
+          if (s[i] == '\\' && i + 1 < s.size() && (s[i + 1] == '"' || s[i + 1] == '\\')) {
+            tok.push_back('\\');
+            tok.push_back(s[i + 1]);
+            i += 2;
+          } else if (s[i] == '"') {
+            closed = true;
+            ++i;
+            break;
+          } else {
+            tok.push_back(s[i++]);
+          }
+        }
+        if (!closed) {
+          error = "PC_KEYS: unterminated quoted text in step '" + tok + "'";
+          return false;
+        }
+        tok.push_back('"');
+      } else {
+        tok.push_back(s[i++]);
+      }
+    }
+    out.push_back(tok);
+  }
+  return true;
+}
+
+// The text between the quotes of "…", escapes resolved.
+bool Unquote(const std::string& tok, std::string& out) {
+  if (tok.size() < 2 || tok.front() != '"' || tok.back() != '"') return false;
+  out.clear();
+  for (size_t i = 1; i + 1 < tok.size(); ++i) {
+    if (tok[i] == '\\' && i + 2 < tok.size()) ++i;
+    out.push_back(tok[i]);
+  }
+  return true;
+}
+
+bool ParseNumber(const std::string& s, int64_t& v) {
+  if (s.empty() || s.size() > 12) return false;
+  v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  return true;
+}
+
+bool ParseCell(const std::string& s, int& col, int& row) {
+  auto comma = s.find(',');
+  int64_t c, r;
+  if (comma == std::string::npos || !ParseNumber(s.substr(0, comma), c) || !ParseNumber(s.substr(comma + 1), r))
+    return false;
+  if (c < 1 || c > 80 || r < 1 || r > 25) return false;
+  col = int(c), row = int(r);
+  return true;
+}
+
+// The screen as text, cached until video memory changes.
+bool ScreenHas(const std::string& utf8) {
+  static std::array<uint8_t, 4000> seen{};
+  static std::string rows;
+  static bool valid = false;
+  auto& m = M();
+  if (!valid || std::memcmp(seen.data(), m.vram.data(), 4000) != 0) {
+    seen = m.vram;
+    rows.clear();
+    for (int r = 0; r < 25; ++r) {
+      std::string row;
+      for (int c = 0; c < 80; ++c) row.push_back(char(m.vram[size_t(r * 160 + c * 2)]));
+      rows += cp437::GlyphsToUtf8(row);
+      rows += '\n';
+    }
+    valid = true;
+  }
+  return rows.find(utf8) != std::string::npos;
+}
+
+}  // namespace
+
+bool ParseScript(const std::string& text, Script& out, std::string& error) {
+  out = Script{};
+  std::vector<std::string> toks;
+  if (!Tokenize(text, toks, error)) return false;
+  for (const auto& tok : toks) {
+    Step st;
+    std::string inner;
+    if (tok.front() == '"') {
+      if (!Unquote(tok, inner)) {
+        error = "PC_KEYS: bad step '" + tok + "': " + kExpected;
+        return false;
+      }
+      auto cp = cp437::FromUtf8(inner, false);
+      if (!cp) {
+        error = "PC_KEYS: step " + tok + " has a character with no code page 437 form";
+        return false;
+      }
+      st.kind = Step::Kind::Text;
+      st.text = *cp;
+    } else if (tok == "idle") {
+      st.kind = Step::Kind::Idle;
+    } else if (tok == "dump") {
+      st.kind = Step::Kind::Dump;
+    } else if (tok.rfind("wait=", 0) == 0) {
+      st.kind = Step::Kind::Wait;
+      if (!ParseNumber(tok.substr(5), st.ms)) {
+        error = "PC_KEYS: bad step '" + tok + "': expected wait=MS with MS a number of milliseconds";
+        return false;
+      }
+    } else if (tok.rfind("until=", 0) == 0) {
+      st.kind = Step::Kind::Until;
+      if (!Unquote(tok.substr(6), st.text) || st.text.empty()) {
+        error = "PC_KEYS: bad step '" + tok + "': expected until=\"TEXT\"";
+        return false;
+      }
+    } else if (tok.rfind("click=", 0) == 0 || tok.rfind("rclick=", 0) == 0) {
+      bool right = tok[0] == 'r';
+      st.kind = right ? Step::Kind::RightClick : Step::Kind::Click;
+      if (!ParseCell(tok.substr(right ? 7 : 6), st.col, st.row)) {
+        error = "PC_KEYS: bad step '" + tok + "': expected " + (right ? "rclick" : "click") +
+                "=COL,ROW with COL 1-80 and ROW 1-25";
+        return false;
+      }
+    } else if (auto key = keys::ByName(tok)) {
+      st.kind = Step::Kind::Key;
+      st.key = *key;
+    } else {
+      error = "PC_KEYS: unknown step '" + tok + "': " + kExpected;
+      return false;
+    }
+    out.steps.push_back(st);
+  }
+  return true;
+}
+
+void ScriptMouseRead() {
+  auto& sc = M().script;
+  if (!sc.Done() && sc.clickDown) sc.clickRead = true;
+}
+
+void RunScript(bool idle) {
+  auto& m = M();
+  auto& sc = m.script;
+  while (!sc.Done()) {
+    Step& st = sc.steps[sc.next];
+    switch (st.kind) {
+      case Step::Kind::Key:
+        if (BufferedKeys() >= kBufferCapacity) return;
+        DeliverKey(st.key);
+        idle = false;
+        break;
+      case Step::Kind::Text:
+        while (sc.typed < st.text.size()) {
+          if (BufferedKeys() >= kBufferCapacity) return;
+          DeliverKey(keys::ForChar(uint8_t(st.text[sc.typed])));
+          ++sc.typed;
+        }
+        sc.typed = 0;
+        idle = false;
+        break;
+      case Step::Kind::Idle:
+        if (!idle) return;
+        break;
+      case Step::Kind::Wait:
+        if (sc.waitUntilUs < 0) sc.waitUntilUs = NowUs() + st.ms * 1000;
+        if (NowUs() < sc.waitUntilUs) return;
+        sc.waitUntilUs = -1;
+        break;
+      case Step::Kind::Until:
+        if (!ScreenHas(st.text)) return;
+        break;
+      case Step::Kind::Dump:
+        if (m.screenLog) WriteDump(m.screenLog);
+        break;
+      case Step::Kind::Click:
+      case Step::Kind::RightClick: {
+        int bit = st.kind == Step::Kind::Click ? mouse::kLeft : mouse::kRight;
+        if (!m.settings.mouse) break;
+        if (!sc.clickDown) {
+          MouseInput(st.col, st.row, m.mouseButtons | bit);
+          sc.clickDown = true;
+          sc.clickRead = false;
+          return;
+        }
+        if (!sc.clickRead) return;
+        MouseInput(st.col, st.row, m.mouseButtons & ~bit);
+        sc.clickDown = false;
+        sc.clickRead = false;
+        idle = false;
+        break;
+      }
+    }
+    ++sc.next;
+  }
+}
+
+int64_t ScriptWakeUs() {
+  auto& sc = M().script;
+  if (sc.Done()) return -1;
+  const Step& st = sc.steps[sc.next];
+  if (st.kind == Step::Kind::Wait) return sc.waitUntilUs >= 0 ? sc.waitUntilUs : NowUs() + st.ms * 1000;
+  return -1;
+}
+
+void WriteDump(FILE* out) {
+  auto& m = M();
+  host::ScreenState s = CurrentScreenState();
+  const char* shape = s.cursor == host::CursorShape::Hidden ? "hidden"
+                      : s.cursor == host::CursorShape::Block ? "block"
+                                                             : "line";
+  std::fprintf(out, "--- screen t=%lld cursor=%d,%d,%s ---\n", (long long)(NowUs() / 1000), s.cursorCol,
+               s.cursorRow, shape);
+  for (int r = 0; r < 25; ++r) {
+    std::string row;
+    for (int c = 0; c < 80; ++c) row.push_back(char(m.vram[size_t(r * 160 + c * 2)]));
+    std::fprintf(out, "%s\n", cp437::GlyphsToUtf8(row).c_str());
+  }
+  if (m.settings.screenAttrs) {
+    for (int r = 0; r < 25; ++r) {
+      char line[161];
+      for (int c = 0; c < 80; ++c) std::snprintf(line + c * 2, 3, "%02x", m.vram[size_t(r * 160 + c * 2 + 1)]);
+      std::fprintf(out, "%s\n", line);
+    }
+  }
+  std::fflush(out);
+}
+
+}  // namespace pc::core

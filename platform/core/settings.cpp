@@ -1,0 +1,154 @@
+#include "platform/core/settings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace pc::core {
+namespace {
+
+Settings g_settings;
+
+const char* Env(const char* name) {
+  const char* v = std::getenv(name);
+  return (v && *v) ? v : nullptr;
+}
+
+bool ParseInt(const std::string& s, int64_t& out, int64_t lo, int64_t hi) {
+  if (s.empty() || s.size() > 18) return false;
+  int64_t v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+bool ValidDateTime(const std::string& s) {
+  // YYYY-MM-DDTHH:MM:SS
+  if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != 'T' || s[13] != ':' || s[16] != ':')
+    return false;
+  int64_t y, mo, d, h, mi, se;
+  if (!ParseInt(s.substr(0, 4), y, 1980, 2099) || !ParseInt(s.substr(5, 2), mo, 1, 12) ||
+      !ParseInt(s.substr(8, 2), d, 1, 31) || !ParseInt(s.substr(11, 2), h, 0, 23) ||
+      !ParseInt(s.substr(14, 2), mi, 0, 59) || !ParseInt(s.substr(17, 2), se, 0, 59))
+    return false;
+  static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  int maxDay = (mo == 2 && !leap) ? 28 : kDays[mo - 1];
+  return d <= maxDay;
+}
+
+}  // namespace
+
+const Settings& GetSettings() { return g_settings; }
+
+bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal) {
+  s = Settings{};
+  auto bad = [&](const char* name, const std::string& value, const char* expected) {
+    error = std::string(name) + "=" + value + ": expected " + expected;
+    return false;
+  };
+  s.frontEnd = stdoutIsTerminal ? Settings::FrontEnd::Terminal : Settings::FrontEnd::Headless;
+  if (const char* v = Env("PC_FRONTEND")) {
+    std::string x = v;
+    if (x == "terminal") s.frontEnd = Settings::FrontEnd::Terminal;
+    else if (x == "headless") s.frontEnd = Settings::FrontEnd::Headless;
+    else return bad("PC_FRONTEND", x, "terminal or headless");
+  }
+  s.virtualClock = s.frontEnd == Settings::FrontEnd::Headless;
+  if (const char* v = Env("PC_CLOCK")) {
+    std::string x = v;
+    if (x == "real") s.virtualClock = false;
+    else if (x == "virtual") s.virtualClock = true;
+    else return bad("PC_CLOCK", x, "real or virtual");
+  }
+  if (const char* v = Env("PC_DATETIME")) {
+    if (!ValidDateTime(v)) return bad("PC_DATETIME", v, "a date and time YYYY-MM-DDTHH:MM:SS (1980-2099)");
+    s.dateTime = v;
+  }
+  if (const char* v = Env("PC_SPEED")) {
+    char* end = nullptr;
+    double d = std::strtod(v, &end);
+    if (!end || *end || !(d >= 0.01 && d <= 1000)) return bad("PC_SPEED", v, "a factor from 0.01 to 1000");
+    s.speed = d;
+  }
+  if (const char* v = Env("PC_KEYS")) s.keys = v;
+  if (const char* v = Env("PC_KEYS_FILE")) {
+    std::ifstream in(v, std::ios::binary);
+    if (!in) return bad("PC_KEYS_FILE", v, "a readable file holding the script");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    if (!s.keys.empty()) s.keys += ' ';
+    s.keys += ss.str();
+  }
+  if (const char* v = Env("PC_SCREEN_LOG")) s.screenLog = v;
+  if (const char* v = Env("PC_SCREEN_ATTRS")) {
+    std::string x = v;
+    if (x == "1") s.screenAttrs = true;
+    else if (x == "0") s.screenAttrs = false;
+    else return bad("PC_SCREEN_ATTRS", x, "0 or 1");
+  }
+  if (const char* v = Env("PC_TONE_LOG")) s.toneLog = v;
+  if (const char* v = Env("PC_TIME_LIMIT")) {
+    int64_t n;
+    if (!ParseInt(v, n, 1, int64_t(1) << 40)) return bad("PC_TIME_LIMIT", v, "a positive number of milliseconds");
+    s.timeLimitMs = n;
+  }
+  if (const char* v = Env("PC_SEED")) {
+    int64_t n;
+    if (!ParseInt(v, n, 0, (int64_t(1) << 53))) return bad("PC_SEED", v, "a non-negative integer");
+    s.seed = uint64_t(n);
+  }
+  if (const char* v = Env("PC_RANDOM")) {
+    std::string x = v, item;
+    std::stringstream ss(x);
+    while (std::getline(ss, item, ',')) {
+      int64_t n;
+      if (!ParseInt(item, n, 0, 1 << 30)) return bad("PC_RANDOM", x, "comma-separated non-negative integers");
+      s.forcedRandom.push_back(int(n));
+    }
+  }
+  if (const char* v = Env("PC_DOS_VERSION")) {
+    std::string x = v;
+    if (x == "7.10") s.dosMajor = 7, s.dosMinor = 10;
+    else if (x == "6.22") s.dosMajor = 6, s.dosMinor = 22;
+    else return bad("PC_DOS_VERSION", x, "7.10 or 6.22");
+  }
+  s.mono = Env("NO_COLOR") != nullptr;
+  if (const char* v = Env("PC_DISPLAY")) {
+    std::string x = v;
+    if (x == "color") s.mono = false;
+    else if (x == "mono") s.mono = true;
+    else return bad("PC_DISPLAY", x, "color or mono");
+  }
+  if (const char* v = Env("PC_SOUND")) {
+    std::string x = v;
+    if (x == "auto") s.sound = Settings::Sound::Auto;
+    else if (x == "off") s.sound = Settings::Sound::Off;
+    else if (x.rfind("wav:", 0) == 0 && x.size() > 4) s.sound = Settings::Sound::Wav, s.wavFile = x.substr(4);
+    else return bad("PC_SOUND", x, "auto, off or wav:FILE");
+  }
+  if (const char* v = Env("PC_MOUSE")) {
+    std::string x = v;
+    if (x == "on") s.mouse = true;
+    else if (x == "off") s.mouse = false;
+    else return bad("PC_MOUSE", x, "on or off");
+  }
+  if (const char* v = Env("PC_HEAP")) {
+    int64_t n;
+    if (!ParseInt(v, n, 0, 655360)) return bad("PC_HEAP", v, "a heap size in bytes from 0 to 655360");
+    s.heapBytes = uint32_t(n);
+  }
+  if (const char* v = Env("PC_COM1")) s.com1 = v;
+  g_settings = s;
+  return true;
+}
+
+}  // namespace pc::core
+
+namespace pc::core {
+void SetSettings(const Settings& s) { g_settings = s; }
+}  // namespace pc::core

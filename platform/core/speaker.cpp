@@ -1,0 +1,56 @@
+// The speaker: tones to the audio sink and the tone log.
+#include "platform/speaker.h"
+
+#include "platform/core/machine_internal.h"
+#include "platform/core/state.h"
+
+namespace pc::core {
+
+// Logs the tone that sounds until atUs, if any.
+void FlushTone(int64_t atUs) {
+  auto& m = M();
+  if (m.toneHz == 0) return;
+  if (m.toneLog)
+    std::fprintf(m.toneLog, "t=%lld tone %u %lld\n", (long long)(m.toneStartUs / 1000), m.toneHz,
+                 (long long)((atUs - m.toneStartUs + 500) / 1000));
+  m.toneHz = 0;
+}
+
+}  // namespace pc::core
+
+namespace pc::speaker {
+using core::M;
+
+void On(unsigned hz) {
+  auto& m = M();
+  int64_t now = core::NowUs();
+  if (hz == m.toneHz) return;
+  core::FlushTone(now);
+  core::NoteActivity();
+  m.toneHz = hz;
+  m.toneStartUs = now;
+  if (m.audio) m.audio->Tone(hz, now);
+}
+
+void Off() {
+  auto& m = M();
+  if (m.toneHz == 0) return;
+  int64_t now = core::NowUs();
+  core::FlushTone(now);
+  core::NoteActivity();
+  if (m.audio) m.audio->Tone(0, now);
+}
+
+void Glide(unsigned fromHz, unsigned toHz, unsigned ms) {
+  auto& m = M();
+  Off();
+  int64_t start = core::NowUs();
+  core::NoteActivity();
+  if (m.audio) m.audio->Glide(fromHz, toHz, start, int64_t(ms) * 1000);
+  core::WaitUntil(start + int64_t(ms) * 1000);
+  if (m.toneLog)
+    std::fprintf(m.toneLog, "t=%lld glide %u-%u %u\n", (long long)(start / 1000), fromHz, toHz, ms);
+  core::NoteActivity();
+}
+
+}  // namespace pc::speaker

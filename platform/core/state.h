@@ -1,0 +1,111 @@
+// The virtual PC's own state, shared by the platform's service files. One foreground
+// thread runs the program; nothing else touches this.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/script.h"
+#include "platform/core/settings.h"
+#include "platform/host/audio.h"
+#include "platform/host/frontend.h"
+#include "platform/interrupts.h"
+
+namespace pc::core {
+
+struct Machine {
+  Settings settings;
+  bool testMode = false;
+  bool booted = false;
+  std::string programName = "pc";
+
+  // Video memory and the BIOS data area (segment 0040h).
+  std::array<uint8_t, 4000> vram{};
+  std::array<uint8_t, 256> bda{};
+
+  // Interrupts.
+  irq::Handler vectors[256] = {};
+  int handlerDepth = 0;
+  std::vector<void (*)()> deferred;
+  int64_t tickIndex = 0;  // ticks delivered since start
+  uint8_t port60 = 0;
+  keys::Key deliveringKey{};
+  bool keyPendingDelivery = false;
+
+  // Clock.
+  int64_t virtualUs = 0;
+  int64_t realStartNs = 0;
+  int64_t dosBaseSeconds = 0;  // naive local seconds at program start
+  int64_t dosOffsetUs = 0;     // set time moves this program's clock only
+
+  // Polling and idleness.
+  bool lastPollEmpty = false;
+  int pollStreak = 0;
+  int64_t streakStartUs = 0;
+  std::array<uint8_t, 4000> streakVram{};
+  bool inSafePoint = false;
+
+  // Presentation.
+  std::unique_ptr<host::FrontEnd> frontEnd;
+  std::array<uint8_t, 4000> presented{};
+  host::ScreenState presentedState;
+  bool everPresented = false;
+  int64_t lastPresentNs = 0;
+  host::Leds leds;
+
+  // Mouse driver.
+  bool mouseShown = false;
+  int mouseShowCount = -1;  // the pointer shows while this is >= 0
+  int mouseX = 0, mouseY = 0;  // pixels
+  int mouseButtons = 0;        // physical state
+  int mouseLatched = 0;        // presses not yet read by the program
+  bool mouseMoved = false;
+
+  // Speaker.
+  std::unique_ptr<host::AudioSink> audio;
+  unsigned toneHz = 0;
+  int64_t toneStartUs = 0;
+  FILE* toneLog = nullptr;
+
+  // Screen dumps.
+  FILE* screenLog = nullptr;
+
+  // Scripted user.
+  Script script;
+
+  // Random generator.
+  uint64_t randomState = 0;
+  size_t randomCalls = 0;
+
+  // DOS.
+  bool breakFlag = true;
+};
+
+Machine& M();
+void SetSettings(const Settings& s);
+
+// Shared inner steps.
+int64_t RealNowNs();
+void DeliverTicksDue();
+void DeliverKey(keys::Key key);
+void FlushTone(int64_t atUs);
+void WriteDump(FILE* out);
+host::ScreenState CurrentScreenState();
+void ResetHeap(uint32_t bytes);
+void ResetRandom();
+void ResetKeyboard();
+void ResetConsole();
+[[noreturn]] void EndRun(int status);
+int64_t NextTickUs();
+void IdlePollResult(bool found);
+void TrackHookDrawing(const std::array<uint8_t, 4000>& before);
+int BufferedKeys();
+void InstallBiosVectors();
+void ScriptMouseRead();
+
+}  // namespace pc::core
