@@ -103,9 +103,9 @@ void RunFifo() {
       if (Escaped()) return;
       Queue[i] = PickCpuTime(true);
       PanelValue(i, Num(Queue[i]));
-      Wait(250);
+      if (Pause(250)) return;
     }
-    if (Escaped() || EnterPrompt(kStartPrompt)) return;
+    if (EnterPrompt(kStartPrompt)) return;
     shot.Restore();
   }
   while (!ServeHead() && !MoveUp()) {
