@@ -66,13 +66,19 @@ void MaybePresent(bool force = false) {
   m.lastPresentNs = now;
 }
 
+// Deferred calls run outside any hook and outside the safe point itself, so that
+// the long work they do (the saver's display) still gets ticks and keys; they never nest.
 void RunDeferred() {
+  static bool running = false;
   auto& m = M();
+  if (running) return;
+  running = true;
   while (!m.deferred.empty() && m.handlerDepth == 0) {
     auto fn = m.deferred.front();
     m.deferred.erase(m.deferred.begin());
     fn();
   }
+  running = false;
 }
 
 void CheckTimeLimit() {
@@ -128,9 +134,9 @@ void Deliver(bool idle) {
     if (host::WaitHost(0, m.frontEnd ? m.frontEnd->InputFd() : -1)) DrainFrontEnd();
   }
   RunScript(idle);
-  RunDeferred();
   MaybePresent();
   m.inSafePoint = false;
+  RunDeferred();
 }
 
 bool BufferEmpty() {
@@ -138,10 +144,10 @@ bool BufferEmpty() {
   return m.bda[0x1A] == m.bda[0x1C];
 }
 
+// A used-up script ends a headless run once the program waits for the user again;
+// a key the script has just typed means it is not waiting.
 void EndOfScriptCheck(bool idle) {
-  auto& m = M();
-  if (idle && m.script.Done() && (Headless() || m.testMode) && m.settings.frontEnd == Settings::FrontEnd::Headless)
-    EndRun(0);
+  if (idle && BufferEmpty() && M().script.Done() && Headless()) EndRun(0);
 }
 
 bool ForegroundDrew() {
@@ -196,11 +202,12 @@ void CloseScreenLog() {
   }
 }
 
-void InitMachine(const Settings& s, const std::string& script, const std::string& name) {
+void InitMachine(const Settings& s, const std::string& script, const std::string& name, bool testMode) {
   delete g_machine;
   g_machine = new Machine();
   auto& m = M();
   m.programName = name;
+  m.testMode = testMode;
   m.settings = s;
   SetSettings(s);
   std::string error;
@@ -282,6 +289,7 @@ void IdlePollResult(bool found) {
   Deliver(idle);
   EndOfScriptCheck(idle);
   CheckTimeLimit();
+  if (!BufferEmpty()) sleep = false;  // the scripted user just typed
   if (sleep) {
     int64_t until = NextEventUs(NextTickUs());
     SleepUntil(until);
@@ -350,6 +358,8 @@ void Fail(const std::string& message) {
 void EndRun(int status) {
   auto& m = M();
   if (m.testMode) {
+    if (m.screenLog) WriteDump(m.screenLog);
+    CloseScreenLog();
     if (status == 0 && m.script.Done()) throw ScriptEnded{};
     throw ProgramExited{status};
   }
@@ -364,11 +374,19 @@ void StartForTest(const std::string& script, const Settings& base) {
   s.frontEnd = Settings::FrontEnd::Headless;
   s.virtualClock = true;
   s.sound = Settings::Sound::Off;
-  InitMachine(s, script, "test");
+  InitMachine(s, script, "test", true);
   auto& m = M();
   m.testMode = true;
   m.booted = true;
-  m.programName = "test";
+  if (!s.screenLog.empty()) m.screenLog = std::fopen(s.screenLog.c_str(), "w");
+  if (!s.toneLog.empty()) m.toneLog = std::fopen(s.toneLog.c_str(), "w");
+}
+
+void FinishTest() {
+  CloseScreenLog();
+  auto& m = M();
+  FlushTone(NowUs());
+  if (m.toneLog) std::fclose(m.toneLog), m.toneLog = nullptr;
 }
 
 }  // namespace pc::core
@@ -393,7 +411,7 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
   std::string error;
   M().programName = info.name;
   if (!ReadSettings(s, error, isatty(1) != 0)) Fail(error);
-  InitMachine(s, s.keys, info.name);
+  InitMachine(s, s.keys, info.name, false);
   auto& m = M();
   m.programName = info.name;
   // Tones and screens go to their logs.

@@ -44,6 +44,8 @@ namespace pc::core {
 // In-process tests: a fresh machine (video, heap, clock, keyboard, script) without a
 // front end. In this mode the end of a run throws instead of ending the process.
 void StartForTest(const std::string& script = "", const Settings& base = Settings{});
+// Closes the test machine's logs so a test can read them.
+void FinishTest();
 struct ScriptEnded {};        // the script was used up and the program became idle
 struct ProgramExited {        // the program ended (Shutdown, dos::Exit, Bootstrap)
   int status;

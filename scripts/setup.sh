@@ -1,0 +1,48 @@
+# Sourced by ./run and ./test: installs the Debian packages that are missing (when
+# allowed), then configures and builds incrementally into build/.
+# Set PC_WERROR=1 to treat warnings as errors (CI does).
+
+pc_packages_run=(cmake g++ make pkg-config libncurses-dev libsdl2-dev)
+pc_packages_test=(libgtest-dev tmux socat picocom)
+
+pc_missing() {
+  local p out=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || out+=("$p")
+  done
+  echo "${out[@]}"
+}
+
+pc_install() {
+  local missing
+  missing=$(pc_missing "$@")
+  [ -z "$missing" ] && return 0
+  if ! command -v apt-get >/dev/null 2>&1; then
+    echo "Faltan paquetes ($missing) y este sistema no tiene apt-get: instálelos con su gestor de paquetes." >&2
+    return 1
+  fi
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+      sudo="sudo"
+    else
+      echo "Faltan paquetes. Instálelos con:" >&2
+      echo "  sudo apt-get install -y $missing" >&2
+      return 1
+    fi
+  fi
+  echo "Instalando: $missing" >&2
+  $sudo apt-get update -qq >&2 && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing >&2
+}
+
+pc_build() {
+  local werror=OFF
+  [ "${PC_WERROR:-0}" = 1 ] && werror=ON
+  local jobs
+  jobs=$(nproc 2>/dev/null || echo 2)
+  if [ ! -f build/CMakeCache.txt ] || ! grep -q "PC_WERROR:BOOL=$werror" build/CMakeCache.txt; then
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPC_WERROR=$werror >build/.configure.log 2>&1 ||
+      { mkdir -p build; cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPC_WERROR=$werror >&2; return 1; }
+  fi
+  cmake --build build -j "$jobs" >build/.build.log 2>&1 || { cat build/.build.log >&2; return 1; }
+}

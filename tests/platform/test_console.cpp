@@ -1,0 +1,147 @@
+// The console library behaves like a DOS console: window-relative cursor, scrolling
+// only inside the window, control characters, insert and delete line, colours.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/bios.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/core/machine_internal.h"
+#include "platform/video.h"
+
+namespace {
+
+char Ch(int col, int row) { return char(pc::video::Memory()[pc::video::Offset(col, row)]); }
+uint8_t At(int col, int row) { return pc::video::Memory()[pc::video::Offset(col, row) + 1]; }
+std::string Text(int col, int row, int len) {
+  std::string s;
+  for (int i = 0; i < len; ++i) s.push_back(Ch(col + i, row));
+  return s;
+}
+
+class Console : public ::testing::Test {
+ protected:
+  void SetUp() override { pc::core::StartForTest(); }
+};
+
+TEST_F(Console, CursorIsRelativeToTheWindow) {
+  pc::con::Window(10, 5, 30, 8);
+  pc::con::GotoXY(3, 2);
+  pc::con::Write("ab");
+  EXPECT_EQ(Text(12, 6, 2), "ab");
+  EXPECT_EQ(pc::con::WhereX(), 5);
+  EXPECT_EQ(pc::con::WhereY(), 2);
+  pc::con::GotoXY(22, 1);  // outside the window: ignored
+  EXPECT_EQ(pc::con::WhereX(), 5);
+}
+
+TEST_F(Console, ScrollsOnlyInsideTheWindow) {
+  pc::con::GotoXY(1, 1);
+  pc::con::Write(std::string(80, 'X'));  // a marker row above the window
+  pc::con::Window(10, 2, 20, 4);
+  for (int i = 0; i < 4; ++i) pc::con::WriteLn("L" + std::to_string(i));
+  EXPECT_EQ(Text(10, 2, 2), "L2");
+  EXPECT_EQ(Text(10, 3, 2), "L3");
+  EXPECT_EQ(Text(10, 4, 2), "  ");
+  EXPECT_EQ(Text(1, 1, 80), std::string(80, 'X'));
+  EXPECT_EQ(Ch(9, 2), ' ');
+}
+
+TEST_F(Console, WrapsAtTheRightEdgeAndScrollsAfterTheLastCell) {
+  pc::con::GotoXY(80, 25);
+  pc::con::Write("Z");
+  // Writing the last cell moves the cursor past it: the screen scrolls at once.
+  EXPECT_EQ(Ch(80, 24), 'Z');
+  EXPECT_EQ(pc::con::WhereX(), 1);
+  EXPECT_EQ(pc::con::WhereY(), 25);
+}
+
+struct ControlCase {
+  const char* name;
+  std::string text;
+  std::string row1;
+  int x, y;
+};
+
+void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.name; }
+
+class ControlChars : public ::testing::TestWithParam<ControlCase> {
+ protected:
+  void SetUp() override { pc::core::StartForTest(); }
+};
+
+TEST_P(ControlChars, MoveTheCursorWithoutWriting) {
+  const auto& c = GetParam();
+  pc::con::Write(c.text);
+  EXPECT_EQ(Text(1, 1, int(c.row1.size())), c.row1);
+  EXPECT_EQ(pc::con::WhereX(), c.x);
+  EXPECT_EQ(pc::con::WhereY(), c.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ControlChars,
+    ::testing::Values(ControlCase{"backspace", "abc\bX", "abX", 4, 1},
+                      ControlCase{"backspace_at_start", "\bX", "X", 2, 1},
+                      ControlCase{"line_feed_keeps_column", "ab\ncd", "ab  ", 5, 2},
+                      ControlCase{"carriage_return", "abc\rX", "Xbc", 2, 1},
+                      ControlCase{"bell_writes_nothing", "a\ab", "ab", 3, 1}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Console, BellSoundsAndTakesTime) {
+  int64_t before = pc::clock::NowMs();
+  pc::con::Write("\a");
+  EXPECT_GT(pc::clock::NowMs(), before);
+}
+
+TEST_F(Console, InsertAndDeleteLineInsideTheWindow) {
+  for (int r = 1; r <= 5; ++r) {
+    pc::con::GotoXY(1, r);
+    pc::con::Write(std::string(1, char('0' + r)));
+  }
+  pc::con::Window(1, 2, 80, 4);
+  pc::con::GotoXY(1, 1);
+  pc::con::InsLine();
+  EXPECT_EQ(std::string() + Ch(1, 1) + Ch(1, 2) + Ch(1, 3) + Ch(1, 4) + Ch(1, 5), "1 235");
+  pc::con::DelLine();
+  pc::con::DelLine();
+  EXPECT_EQ(std::string() + Ch(1, 1) + Ch(1, 2) + Ch(1, 3) + Ch(1, 4) + Ch(1, 5), "13  5");
+}
+
+TEST_F(Console, ColoursFollowTheConsoleRules) {
+  pc::con::TextColor(14 + 128);
+  pc::con::TextBackground(15);  // backgrounds above 7 are reduced to 0..7
+  EXPECT_EQ(pc::con::TextAttr(), 0x80 | 0x70 | 14);
+  pc::con::LowVideo();
+  EXPECT_EQ(pc::con::TextAttr(), 0x80 | 0x70 | 6);
+  pc::con::HighVideo();
+  pc::con::Write("x");
+  EXPECT_EQ(At(1, 1), 0x80 | 0x70 | 14);
+  pc::con::NormVideo();
+  EXPECT_EQ(pc::con::TextAttr(), 0x07);
+}
+
+TEST_F(Console, ClrEolClearsFromTheCursorToTheWindowEdge) {
+  pc::con::Write(std::string(80, '#'));
+  pc::con::Window(1, 1, 40, 25);
+  pc::con::GotoXY(31, 1);
+  pc::con::ClrEol();
+  EXPECT_EQ(Text(29, 1, 14), "##          ##");
+}
+
+TEST_F(Console, ExtendedKeysArriveAsZeroThenScanCode) {
+  pc::core::StartForTest("F1 \"a\"");
+  EXPECT_EQ(pc::con::ReadKey(), 0);
+  EXPECT_TRUE(pc::con::KeyPressed());
+  EXPECT_EQ(pc::con::ReadKey(), 0x3B);
+  EXPECT_EQ(pc::con::ReadKey(), 'a');
+  EXPECT_THROW(pc::con::ReadKey(), pc::core::ScriptEnded);
+}
+
+TEST_F(Console, ReadLnEditsWithBackspace) {
+  pc::core::StartForTest("\"abc\" Backspace \"d\" Enter");
+  EXPECT_EQ(pc::con::ReadLn(), "abd");
+  EXPECT_EQ(pc::con::WhereY(), 2);
+}
+
+}  // namespace
