@@ -45,17 +45,17 @@ TEST(SchedFifo, StreamOfHeadsWithTimeZeroAndABlockUntilEsc) {
   EXPECT_EQ(blocked.Text(44, 4, 1), "X");
   EXPECT_EQ(blocked.Text(53, 3, 12), "BLOQUEADO NO");
   EXPECT_EQ(blocked.Text(57, 4, 3), "[X]");
-  EXPECT_EQ(CountTones(r.tones, "tone 450 250"), 1);
-  EXPECT_EQ(CountTones(r.tones, "tone 1000 300"), 1);
+  EXPECT_EQ(CountTones(r.tones, "tone 450 250", r.screens.front().t), 1);
+  EXPECT_EQ(CountTones(r.tones, "tone 1000 300", r.screens.front().t), 1);
 
   // The blocked process is gone from the queue like a finished one.
   EXPECT_EQ(Queue(second), "|1        |1        |1        |7        | Nuevo: 0");
   EXPECT_EQ(second.t - blocked.t, 1000 + kDoneMs + kMoveUpMs);
   // Two services: the Listo and Ejecución tones and the "Terminado" box tone each.
-  EXPECT_EQ(CountTones(r.tones, "tone 450 50"), 2 * 3);
+  EXPECT_EQ(CountTones(r.tones, "tone 450 50", r.screens.front().t), 2 * 3);
 
   // Esc ends the stream: the menu comes back as it was.
-  EXPECT_EQ(WithoutClock(r.Last()), WithoutClock(menu));
+  EXPECT_TRUE(ScreenDiff(r.Last(), r.menu).empty()) << ScreenDiff(r.Last(), r.menu);
 }
 
 TEST(SchedFifo, TerminadoBoxFollowsARunOut) {
@@ -68,7 +68,7 @@ TEST(SchedFifo, TerminadoBoxFollowsARunOut) {
   EXPECT_EQ(done.Text(56, 4, 3), "[X]");
   EXPECT_EQ(done.Attr(53, 3), 0x5F);
   EXPECT_EQ(done.t - r.screens[0].t, kStartMs + kReadyMs + 250);
-  EXPECT_EQ(WithoutClock(r.Last()), WithoutClock(r.screens[0]));
+  EXPECT_TRUE(ScreenDiff(r.Last(), r.menu).empty()) << ScreenDiff(r.Last(), r.menu);
 }
 
 }  // namespace

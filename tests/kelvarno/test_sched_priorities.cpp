@@ -55,9 +55,9 @@ TEST(SchedPriorities, PassesServeTheirClassesAndTheRoundsTheRest) {
     EXPECT_EQ(round.Text(2, 25, 65), c.bottom);
     EXPECT_EQ(round.Text(5, 18, 47), "Siguiendo Prioridades y Tratamiento de Bloqueos");
     // Every process ends with its "Terminado" box and tone; one round serves the rest.
-    EXPECT_EQ(CountTones(r.tones, "tone 600 50"), 5);
-    EXPECT_EQ(CountTones(r.tones, "tone 450 450"), 1);
-    EXPECT_EQ(WithoutClock(r.Last()), WithoutClock(r.screens.front()));
+    EXPECT_EQ(CountTones(r.tones, "tone 600 50", r.screens.front().t), 5);
+    EXPECT_EQ(CountTones(r.tones, "tone 450 450", r.screens.front().t), 1);
+    EXPECT_TRUE(ScreenDiff(r.Last(), r.menu).empty()) << ScreenDiff(r.Last(), r.menu);
   }
 }
 
@@ -70,7 +70,7 @@ TEST(SchedPriorities, BlockedProcessRunsItsBlockingTickCountInTheNextRound) {
                      "until=\"Siguiendo Prioridades\" dump until=\"Procesos Terminados\" dump \"N\" idle");
   ASSERT_EQ(r.status, 0) << r.errors;
   EXPECT_EQ(Listing(r.screens.at(1)), "| Pendiente| Pendiente| Pendiente| Pendiente| Pendiente");
-  EXPECT_EQ(CountTones(r.tones, "tone 1000 250"), 3);
+  EXPECT_EQ(CountTones(r.tones, "tone 1000 250", r.screens.front().t), 3);
 
   const int passA = kOpenMs + 4 * 350 + 250 + kAlarmMs + 200;
   const int passM = kOpenMs + 2 * 250 + kAlarmMs + 250;

@@ -36,8 +36,8 @@ TEST(SchedQuantumPriorities, TimesEndingAtAQuantumFinishWithoutTheTerminadoBox) 
   EXPECT_EQ(Status(r.screens[3]),
             "|Terminado [A] |Terminado [A] |Terminado [A] |Terminado [A] |Terminado [A] ");
   EXPECT_TRUE(r.screens[3].Contains("Desea Repetir el Proceso de Quantum_Prioridades?  [S/N]"));
-  EXPECT_EQ(CountTones(r.tones, "tone 600 50"), 2);
-  EXPECT_EQ(CountTones(r.tones, "tone 450 500"), 2);  // two rounds
+  EXPECT_EQ(CountTones(r.tones, "tone 600 50", r.screens.front().t), 2);
+  EXPECT_EQ(CountTones(r.tones, "tone 450 500", r.screens.front().t), 2);  // two rounds
 
   // Ticks 1 and 2 pause D3 (500 for process 2 in the rounds); the third ends the turn.
   const int passA = 3 * (kOpenMs + 2 * 250) + (kOpenMs + 250 + kDoneMs) + (kOpenMs + 2 * 250 + kDoneMs);
@@ -69,10 +69,10 @@ TEST(SchedQuantumPriorities, NoClassAThenABlockInPassM) {
             kAfterAMs + kStatusMs + (kOpenMs - 250) + 500 + kAlarmMs + 250);
   EXPECT_EQ(Status(r.screens[3]),
             "|... 1 segs. [B|... 1 segs. [B|... 1 segs. [M|... 1 segs. [B|... 1 segs. [B");
-  EXPECT_EQ(CountTones(r.tones, "tone 1000 500"), 1);
-  EXPECT_EQ(CountTones(r.tones, "tone 600 50"), 5);
+  EXPECT_EQ(CountTones(r.tones, "tone 1000 500", r.screens.front().t), 1);
+  EXPECT_EQ(CountTones(r.tones, "tone 600 50", r.screens.front().t), 5);
   EXPECT_EQ(LastLeds(r.tones), "leds caps=1 num=1 scroll=1");
-  EXPECT_EQ(WithoutClock(r.Last()), WithoutClock(r.screens.front()));
+  EXPECT_TRUE(ScreenDiff(r.Last(), r.menu).empty()) << ScreenDiff(r.Last(), r.menu);
 }
 
 }  // namespace

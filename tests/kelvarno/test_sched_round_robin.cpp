@@ -61,14 +61,14 @@ TEST(SchedRoundRobin, SevenSecondsNeedThreeTurnsAndTheRunTakesTheSumOfItsPauses)
   EXPECT_EQ(four->t - menu.t, kStartMs + rotation1 + 4 * 250 + 700);
   EXPECT_EQ(one->t - four->t, kSummaryMs - 4 * 250 - 700 + kBetweenMs + rotation2 + 4 * 250 + 700);
   EXPECT_EQ(banner->t - menu.t, kStartMs + rotation1 + rotation2 + rotation3 + 3 * kSummaryMs + 2 * kBetweenMs);
-  EXPECT_EQ(CountTones(r.tones, "tone 450 500"), 2);  // two returns to a new rotation
+  EXPECT_EQ(CountTones(r.tones, "tone 450 500", r.screens.front().t), 2);  // two returns to a new rotation
 
   // Under the repeat prompt (which "X" does not answer) the panel lists all five.
   const support::Screen& prompt = r.screens.at(r.screens.size() - 2);
   EXPECT_TRUE(prompt.Contains("Desea Repetir el Proceso de Round_Robin(Quantum)?  [S/N]"));
   for (int i = 1; i <= 5; ++i)
     EXPECT_EQ(prompt.Text(52, 3 + 2 * i, 23), "Proceso # " + std::to_string(i) + ": Terminado ");
-  EXPECT_EQ(WithoutClock(r.Last()), WithoutClock(menu));
+  EXPECT_TRUE(ScreenDiff(r.Last(), r.menu).empty()) << ScreenDiff(r.Last(), r.menu);
 }
 
 struct BlockCase {
@@ -98,7 +98,7 @@ TEST(SchedRoundRobin, BlockOnTheFirstTickCostsOnlyProcessFiveASecond) {
     for (int p = 1; p <= 5; ++p) ms += TurnOpenMs(p) + (p == c.blocker ? BlockMs(p) : 300);
     for (int left = c.remaining; left > 0; left -= 3, ++rotations)
       ms += TurnOpenMs(c.blocker) + 300 * std::min(left, 3);
-    EXPECT_EQ(CountTones(r.tones, "tone 450 500"), rotations - 1);
+    EXPECT_EQ(CountTones(r.tones, "tone 450 500", r.screens.front().t), rotations - 1);
     const support::Screen* banner = r.Find("Procesos Terminados");
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->t - r.screens.front().t,

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -16,9 +15,10 @@ namespace schedtest {
 
 enum Method { kSpf = 0, kFifo, kRoundRobin, kPriorities, kQuantumPriorities };
 
-// From the about box to the entry of the method in "Kelvarno" > "Despachador de procesos".
+// From the about box to the entry of the method in "Kelvarno" > "Despachador de procesos",
+// with a dump of the bar on "Kelvarno" on the way: the menu a simulation returns to.
 inline std::string MenuPath(Method m) {
-  std::string keys = "idle Enter idle Right Right Enter Enter";
+  std::string keys = "idle Enter idle Right Right idle dump Enter Enter";
   for (int i = 0; i < int(m); ++i) keys += " Down";
   return keys;
 }
@@ -60,20 +60,25 @@ class Draws {
   std::vector<int> v_;
 };
 
-// Runs kelvarno into the method: `keys` follow the Enter that starts it. The dump
-// named "menu" is taken just before that Enter, so its time is the start of the run.
-inline support::Result RunMethod(Method m, const Draws& draws, const std::string& keys,
-                                 support::Env extra = {}) {
+struct Outcome : support::Result {
+  support::Screen menu;  // the bar on "Kelvarno", lists closed
+};
+
+// Runs kelvarno into the method: `keys` follow the Enter that starts it. The first of
+// `screens` is dumped just before that Enter, so its time is the start of the run.
+inline Outcome RunMethod(Method m, const Draws& draws, const std::string& keys,
+                         support::Env extra = {}) {
   support::Env env = {{"PC_RANDOM", draws.Env()},
                       {"PC_DATETIME", "2026-03-10T10:00:00"},
                       {"PC_KEYS", MenuPath(m) + " idle dump Enter " + keys}};
   for (auto& e : extra) env.push_back(e);
-  if (const char* drv = std::getenv("SCHED_DEV_DRIVER")) {  // DEV ONLY, remove
-    static const char* names[] = {"spf", "fifo", "rr", "pri", "qp"};
-    env[2].second = "dump " + keys;
-    return support::RunProgram(drv, env, {names[int(m)]});
+  Outcome out;
+  static_cast<support::Result&>(out) = support::RunProgram("kelvarno", env);
+  if (!out.screens.empty()) {
+    out.menu = out.screens.front();
+    out.screens.erase(out.screens.begin());
   }
-  return support::RunProgram("kelvarno", env);
+  return out;
 }
 
 // Virtual milliseconds that toolkit drawing with a step delay takes.
@@ -82,19 +87,38 @@ constexpr int IntroMs(int L) { return (81 + 1 + L + 1 + 4 + L + 1) * 15; }
 // A CPU panel box with step delay 5 and shadow: 16 rows, then 1 ms a shadow cell.
 constexpr int PanelBoxMs(int x2) { return 16 * 5 + (x2 - 1 - 49 + 1) + 17; }
 
-// The screen cells that belong to the simulation, not to the clock in the top row.
-inline std::string WithoutClock(const support::Screen& s) {
+// The rows of `actual` that differ from `expected`, the clock's cells in the top row
+// left out; empty when the screens are the same.
+inline std::string ScreenDiff(const support::Screen& actual, const support::Screen& expected) {
   std::string out;
-  for (int r = 1; r <= 25; ++r) out += r == 1 ? s.Text(1, 1, 68) : s.Row(r);
+  for (int r = 1; r <= 25; ++r) {
+    const int len = r == 1 ? 68 : 80;
+    if (actual.Text(1, r, len) != expected.Text(1, r, len))
+      out += "row " + std::to_string(r) + ": \"" + actual.Text(1, r, len) + "\" expected \"" +
+             expected.Text(1, r, len) + "\"\n";
+    for (int c = 1; c <= len && !actual.attrs.empty() && !expected.attrs.empty(); ++c)
+      if (actual.Attr(c, r) != expected.Attr(c, r)) {
+        out += "row " + std::to_string(r) + " col " + std::to_string(c) + ": attribute differs\n";
+        break;
+      }
+  }
   return out;
 }
 
-// Lines of the tone log that match a prefix after the time, e.g. "tone 600 50".
-inline int CountTones(const std::string& log, const std::string& what) {
+// Lines of the tone log from program time `fromMs` on that read `what` after the
+// time, e.g. "tone 600 50".
+inline int CountTones(const std::string& log, const std::string& what, int64_t fromMs = 0) {
   int n = 0;
   size_t at = 0;
-  const std::string needle = " " + what + "\n";
-  while ((at = log.find(needle, at)) != std::string::npos) ++n, at += needle.size();
+  while (at < log.size()) {
+    size_t end = log.find('\n', at);
+    if (end == std::string::npos) end = log.size();
+    const std::string line = log.substr(at, end - at);
+    at = end + 1;
+    const size_t blank = line.find(' ');
+    if (line.rfind("t=", 0) != 0 || blank == std::string::npos) continue;
+    if (std::stoll(line.substr(2, blank - 2)) >= fromMs && line.substr(blank + 1) == what) ++n;
+  }
   return n;
 }
 

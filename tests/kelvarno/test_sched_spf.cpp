@@ -73,7 +73,7 @@ TEST(SchedSpf, NoBlockRunsEveryPhaseOnceAndTakesTheSumOfItsPauses) {
   EXPECT_EQ(banner->Text(13, 24, 1) + banner->Text(69, 24, 1), "XX");
 
   // "N" leaves: the menu is back as it was.
-  EXPECT_EQ(WithoutClock(r.Last()), WithoutClock(*menu));
+  EXPECT_TRUE(ScreenDiff(r.Last(), r.menu).empty()) << ScreenDiff(r.Last(), r.menu);
 }
 
 TEST(SchedSpf, BlockedProcessAlarmsAtEveryDisplayAndRunsItsWholeTimeInPhase3) {
@@ -93,8 +93,8 @@ TEST(SchedSpf, BlockedProcessAlarmsAtEveryDisplayAndRunsItsWholeTimeInPhase3) {
 
   // The block itself, then one alarm in each of the four displays of phase 1 after it
   // and one in phase 2: six in all (two 100 Hz tones each).
-  EXPECT_EQ(CountTones(r.tones, "tone 1000 50"), 1);
-  EXPECT_EQ(CountTones(r.tones, "tone 100 20"), 2 * 6);
+  EXPECT_EQ(CountTones(r.tones, "tone 1000 50", r.screens.front().t), 1);
+  EXPECT_EQ(CountTones(r.tones, "tone 100 20", r.screens.front().t), 2 * 6);
   EXPECT_EQ(LastLeds(r.tones), "leds caps=1 num=1 scroll=1");
 
   // Phase 3 runs process 1 for its whole three seconds.
@@ -136,7 +136,7 @@ TEST(SchedSpf, TimeZeroRunsNoTickAndEscDoesNotAnswerTheEnterPrompt) {
   // Chosen and finished with no tick: the second prompt follows after the fixed steps only.
   EXPECT_EQ(second.t - prompts[0]->t, kServePromptMs + kChooseMs + Phase1Display(4, 0));
   EXPECT_TRUE(r.Last().Contains("Pulse [ENTER]"));
-  EXPECT_EQ(WithoutClock(r.Last()), WithoutClock(second));
+  EXPECT_TRUE(ScreenDiff(r.Last(), second).empty()) << ScreenDiff(r.Last(), second);
 }
 
 TEST(SchedSpf, NineCanBlockOnItsFirstTick) {
