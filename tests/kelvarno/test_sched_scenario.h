@@ -122,6 +122,17 @@ inline int CountTones(const std::string& log, const std::string& what, int64_t f
   return n;
 }
 
+// Tones and LED changes of the log from program time `fromMs` on.
+inline int CountTonesFrom(const std::string& log, int64_t fromMs) {
+  int n = 0;
+  size_t at = 0;
+  while ((at = log.find("t=", at)) != std::string::npos) {
+    if (std::stoll(log.substr(at + 2)) >= fromMs) ++n;
+    at += 2;
+  }
+  return n;
+}
+
 // The last LED line of the tone log.
 inline std::string LastLeds(const std::string& log) {
   size_t at = log.rfind(" leds ");
