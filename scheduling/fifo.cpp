@@ -51,11 +51,7 @@ bool ServeHead() {
   for (int32_t k = 1; k <= n; ++k) {
     Field(kTickFieldCol, Num(k));
     if (pc::rnd::Random(10) == k) {
-      if (Tone(450, 250) || Tone(1000, 300)) return true;
-      Mark(kBloqueadoCol, "X");
-      ShowBlockedTick();
-      LedAlarm();
-      if (Escaped() || ShowBlocked()) return true;
+      if (Tone(450, 250) || ShowBlock(300, 1, 0) || ShowBlocked()) return true;
       break;
     }
     if (Pause(250)) return true;

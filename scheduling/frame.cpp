@@ -273,6 +273,16 @@ void ClearFields() {
 
 void ShowBlockedTick() { WriteAt(kTickFieldCol, kFieldRow, 1, 15, "~"); }
 
+bool ShowBlock(uint16_t toneMs, int tones, uint16_t pauseMs) {
+  for (int i = 0; i < tones; ++i)
+    if (Tone(1000, toneMs)) return true;
+  ShowBlockedTick();
+  Mark(kBloqueadoCol, "X");
+  LedAlarm();
+  if (Escaped()) return true;
+  return pauseMs && Pause(pauseMs);
+}
+
 std::string Num(long value) { return std::to_string(value); }
 
 // --- prompts -------------------------------------------------------------------------

@@ -110,6 +110,9 @@ void Field(int16_t col, std::string_view text);  // the process or tick field, 1
 void ClearMarks();
 void ClearFields();
 void ShowBlockedTick();                          // "~" in the tick field
+// A block on the running tick: `tones` 1000 Hz tones, "~" and the Bloqueado mark, the
+// LED alarm, then a pause (none for 0).
+bool ShowBlock(uint16_t toneMs, int tones, uint16_t pauseMs);
 std::string Num(long value);
 
 // The "Pulse [ENTER]" button: drawn, Enter awaited, then redrawn step by step.

@@ -1,7 +1,5 @@
 // Non-preemptive priorities A, M and B: the A processes run, then the M ones, then
 // everything left (B and the blocked) is served in rounds until all have finished.
-#include <algorithm>
-
 #include "platform/random.h"
 #include "scheduling/frame.h"
 #include "scheduling/methods.h"
@@ -13,12 +11,10 @@ namespace {
 
 using namespace toolkit;
 
-constexpr int32_t kFinished = -1;
-
 constexpr Intro kIntro[] = {{10, 15, "Prioridades: A=Alta=Primeros a Ejecutar...M=Media=Siguiente",
                              "a Ejecutar...B=Baja=Ultimo a Ejecutar"}};
 constexpr FrameLayout kLayout = {{}, false, true, {2, FrameBlank, "Prioridades"}, "Proceso #"};
-constexpr DoneBox kDone = {15, 5, {600, 50}, 1000};
+constexpr DoneBox kDoneBox = {15, 5, {600, 50}, 1000};
 
 struct TurnPacing {
   uint16_t blockedMs;  // D2
@@ -31,48 +27,23 @@ constexpr TurnPacing kPacing[kPasses][kProcesses + 1] = {
     {{}, {250, 250, 1}, {250, 250, 1}, {250, 250, 1}, {250, 250, 1}, {250, 250, 1}},
 };
 
-bool Finished(int p) { return ProcessTable[p] == kFinished; }
+bool Finished(int p) { return ProcessTable[p] == kDone; }
 
 bool Turn(ServicePass pass, int p) {
   const TurnPacing& pace = kPacing[pass][p];
-  if (Tone(450, 50)) return true;
-  Mark(kListoCol, "X");
-  if (Pause(1000)) return true;
-  Mark(kListoCol, " ");
-  if (Tone(450, 50)) return true;
-  Mark(kEjecucionCol, "X");
-  if (Pause(1000)) return true;
-  Field(kProcessFieldCol, Num(p));
-  if (Pause(250)) return true;
+  if (OpenTurn(p, 250)) return true;
   const int32_t n = ProcessTable[p];
   for (int32_t k = 1; k <= n; ++k) {
     Field(kTickFieldCol, Num(k));
-    if (pc::rnd::Random(10) == k) {
-      for (int i = 0; i < pace.blockTones; ++i)
-        if (Tone(1000, 250)) return true;
-      ShowBlockedTick();
-      Mark(kBloqueadoCol, "X");
-      LedAlarm();
-      if (Escaped() || Pause(pace.blockedMs)) return true;
-      ProcessTable[p] = k;  // runs that many ticks in a later round
-      return false;
-    }
+    if (pc::rnd::Random(10) == k) return BlockOnTick(p, k, 250, pace.blockTones, pace.blockedMs);
     if (Pause(pace.tickMs)) return true;
   }
-  if (ShowDoneBox(kDone, "[" + Num(p) + "]")) return true;
-  ProcessTable[p] = kFinished;
-  return false;
+  return FinishTurn(p, kDoneBox);
 }
 
 bool ServeRounds() {
-  while (!std::all_of(ProcessTable + 1, ProcessTable + kProcesses + 1,
-                      [](int32_t t) { return t == kFinished; })) {
-    Snapshot shot;
-    shot.Save();
-    if (Tone(450, 450)) return true;
-    DrawButton(5, 18, 14, 1, "Siguiendo Prioridades y Tratamiento de Bloqueos", true);
-    if (Pause(1000)) return true;
-    shot.Restore();
+  while (!AllDone()) {
+    if (AnnounceRound(450, 14, 1, "Siguiendo Prioridades y Tratamiento de Bloqueos")) return true;
     ClearMarks();
     if (RunPass(kRounds, Finished, Turn)) return true;
   }
@@ -80,18 +51,7 @@ bool ServeRounds() {
 }
 
 bool RunOnce() {
-  HideCursor();
-  if (ShowIntro(kIntro)) return true;
-  DrawFrame(kLayout);
-  DrawCpuPanel(80);
-  if (DrawPanelLabels(":", 250)) return true;
-  for (int i = 1; i <= kProcesses; ++i) {
-    ProcessTable[i] = PickCpuTime(false, true);
-    if (EscFlag) return true;
-  }
-  DrawPriorities();
-  if (AnnounceProcesses(300)) return true;
-  ClearMarks();
+  if (StartWithClasses({kIntro, kLayout, true, 300, false})) return true;
   if (RunPass(kPassA, Finished, Turn) || RunPass(kPassM, Finished, Turn)) return true;
 
   Snapshot pending;

@@ -1,7 +1,5 @@
 // Round robin by priority classes: every turn is at most one quantum; the A processes
 // get a turn, then the M ones, then all unfinished processes rotate to the end.
-#include <algorithm>
-
 #include "platform/cp437.h"
 #include "platform/random.h"
 #include "scheduling/frame.h"
@@ -15,8 +13,6 @@ namespace {
 using namespace pc::literals;
 using namespace toolkit;
 
-constexpr int32_t kFinished = -1;
-
 constexpr Intro kIntro[] = {
     {5, 10, "Quantum-Prioridades=Rotación por Prioridades=Round Robin y Prioridades:"_cp,
      "A=Alta=Primero a Ejecutar...M=Media=Siguiente...B=Baja=Ultimo."},
@@ -24,7 +20,7 @@ constexpr Intro kIntro[] = {
      "A todos les da minimo una pasada por cada Rotación"_cp},
 };
 constexpr FrameLayout kLayout = {{}, false, true, {1, FrameBlank, "Quantum_Prior."}, "Proceso #"};
-constexpr DoneBox kDone = {14, 4, {600, 50}, 1000};
+constexpr DoneBox kDoneBox = {14, 4, {600, 50}, 1000};
 constexpr EnterPromptForm kAfterPassA = {
     15, 1, {{1, 15, {}, {}, 250, {1000, 250}}, {15, 0, {}, {}, 150, {}}, {15, 1, {}, {}, 220, {}}}};
 constexpr EnterPromptForm kAfterPassM = {
@@ -46,15 +42,7 @@ bool Finished(int p) { return ProcessTable[p] <= 0; }
 
 bool Turn(ServicePass pass, int p) {
   const TurnPacing& pace = kPacing[pass][p];
-  if (Tone(450, 50)) return true;
-  Mark(kListoCol, "X");
-  if (Pause(1000)) return true;
-  Mark(kListoCol, " ");
-  if (Tone(450, 50)) return true;
-  Mark(kEjecucionCol, "X");
-  if (Pause(1000)) return true;
-  Field(kProcessFieldCol, Num(p));
-  if (pace.numberMs && Pause(pace.numberMs)) return true;
+  if (OpenTurn(p, pace.numberMs)) return true;
   const int32_t n = ProcessTable[p];
   for (int32_t k = 1; k <= n; ++k) {
     Field(kTickFieldCol, Num(k));
@@ -62,30 +50,20 @@ bool Turn(ServicePass pass, int p) {
       ProcessTable[p] -= Quantum;  // no block test on the last tick of a quantum
       return Escaped();
     }
-    if (pc::rnd::Random(10) == k) {
-      if (Tone(1000, pace.blockToneMs)) return true;
-      ShowBlockedTick();
-      Mark(kBloqueadoCol, "X");
-      LedAlarm();
-      if (Escaped() || Pause(250)) return true;
-      ProcessTable[p] = k;
-      return false;
-    }
+    if (pc::rnd::Random(10) == k) return BlockOnTick(p, k, pace.blockToneMs, 1, 250);
     if (Pause(pace.tickMs)) return true;
   }
-  if (ShowDoneBox(kDone, "[" + Num(p) + "]")) return true;
-  ProcessTable[p] = kFinished;
-  return false;
+  return FinishTurn(p, kDoneBox);  // only a time of 1 or 2 gets here
 }
 
 bool StatusPanel() {
   DrawCpuPanel(80, " Tiempo de CPU ", 5);
   if (DrawPanelLabels(" : ", 250)) return true;
   for (int i = 1; i <= kProcesses; ++i)
-    if (ProcessTable[i] == 0) ProcessTable[i] = kFinished;
+    if (ProcessTable[i] == 0) ProcessTable[i] = kDone;
   for (int i = 1; i <= kProcesses; ++i) {
     const std::string tag = std::string(" [") + ClassLetter(Priorities[i]) + "]";
-    PanelValue(i, ProcessTable[i] == kFinished ? "Terminado" + tag
+    PanelValue(i, ProcessTable[i] == kDone ? "Terminado" + tag
                                                : "... " + Num(ProcessTable[i]) + " segs." + tag);
   }
   return false;
@@ -100,34 +78,16 @@ bool PromptAndStatus(const EnterPromptForm& form) {
 }
 
 bool ServeRounds() {
-  while (!std::all_of(ProcessTable + 1, ProcessTable + kProcesses + 1,
-                      [](int32_t t) { return t == kFinished; })) {
-    Snapshot shot;
-    shot.Save();
-    if (Tone(450, 500)) return true;
-    DrawButton(5, 18, 14, 4, "Siguiendo Rotación por Prioridades y Tratamiento de Bloqueos"_cp,
-               true);
-    if (Pause(1000)) return true;
-    shot.Restore();
+  while (!AllDone()) {
+    if (AnnounceRound(500, 14, 4, "Siguiendo Rotación por Prioridades y Tratamiento de Bloqueos"_cp))
+      return true;
     if (RunPass(kRounds, Finished, Turn, true) || StatusPanel()) return true;
   }
   return false;
 }
 
 bool RunOnce() {
-  HideCursor();
-  if (ShowIntro(kIntro)) return true;
-  DrawFrame(kLayout);
-  DrawCpuPanel(80);
-  if (DrawPanelLabels(":", 250)) return true;
-  for (int i = 1; i <= kProcesses; ++i) {
-    if (Escaped()) return true;
-    ProcessTable[i] = PickCpuTime(false);
-  }
-  DrawPriorities();
-  if (AnnounceProcesses(1000)) return true;
-  ClearMarks();
-  ClearFields();
+  if (StartWithClasses({kIntro, kLayout, false, 1000, true})) return true;
   if (RunPass(kPassA, Finished, Turn, true) || PromptAndStatus(kAfterPassA) ||
       RunPass(kPassM, Finished, Turn, true) || PromptAndStatus(kAfterPassM) || ServeRounds())
     return true;

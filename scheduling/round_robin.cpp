@@ -58,11 +58,7 @@ bool Turn(int p) {
     Field(kTickFieldCol, Num(k));
     if (PaysBeforeTest(p)) --ProcessTable[p];
     if (pc::rnd::Random(10) == k) {
-      if (Tone(1000, 250)) return true;
-      ShowBlockedTick();
-      Mark(kBloqueadoCol, "X");
-      LedAlarm();
-      if (Escaped() || Pause(pace.blockedMs)) return true;
+      if (ShowBlock(250, 1, pace.blockedMs)) return true;
       SavedTimes[p] = int16_t(ProcessTable[p]);
       ProcessTable[p] = kBlocked;
       return false;

@@ -104,11 +104,7 @@ bool ServeWithBlocking() {
       if (pc::rnd::Random(10) == k) {
         SavedTimes[p] = int16_t(ProcessTable[p]);
         ProcessTable[p] = TimeBlocked;
-        if (Tone(1000, 50)) return true;
-        ShowBlockedTick();
-        Mark(kBloqueadoCol, "X");
-        LedAlarm();
-        if (Escaped()) return true;
+        if (ShowBlock(50, 1, 0)) return true;
         break;
       }
     }

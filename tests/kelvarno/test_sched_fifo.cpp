@@ -12,12 +12,6 @@ constexpr int kDoneMs = 50 + 800;
 constexpr int kMoveUpMs = 4 * 250 + 5 * 250;  // until the "[Esc] = Terminar" button shows
 constexpr int kFlashMs = 500 + 500 + 500 + 300;
 
-std::string Queue(const support::Screen& s) {
-  std::string q;
-  for (int i = 1; i <= 5; ++i) q += "|" + s.Text(66, 3 + 2 * i, 9);
-  return q;
-}
-
 TEST(SchedFifo, StreamOfHeadsWithTimeZeroAndABlockUntilEsc) {
   // Head times 0 2 1 1 1. The first head runs no tick; the second blocks on tick 2.
   // Newcomers draw 7, then 0.
@@ -34,7 +28,7 @@ TEST(SchedFifo, StreamOfHeadsWithTimeZeroAndABlockUntilEsc) {
   const auto& second = r.screens[3];
 
   // The head of time 0 finished at once and left; a 7 joined at the tail.
-  EXPECT_EQ(Queue(first), "|2        |1        |1        |1        | Nuevo: 7");
+  EXPECT_EQ(PanelLines(first, 9), "|2        |1        |1        |1        | Nuevo: 7");
   EXPECT_EQ(first.t - menu.t, kStartMs + kReadyMs + kDoneMs + kMoveUpMs);
   EXPECT_EQ(first.Text(13, 11, 1), "0");  // the head's time in "Proceso TCPU"
 
@@ -49,7 +43,7 @@ TEST(SchedFifo, StreamOfHeadsWithTimeZeroAndABlockUntilEsc) {
   EXPECT_EQ(CountTones(r.tones, "tone 1000 300", r.screens.front().t), 1);
 
   // The blocked process is gone from the queue like a finished one.
-  EXPECT_EQ(Queue(second), "|1        |1        |1        |7        | Nuevo: 0");
+  EXPECT_EQ(PanelLines(second, 9), "|1        |1        |1        |7        | Nuevo: 0");
   EXPECT_EQ(second.t - blocked.t, 1000 + kDoneMs + kMoveUpMs);
   // Two services: the Listo and Ejecución tones and the "Terminado" box tone each.
   EXPECT_EQ(CountTones(r.tones, "tone 450 50", r.screens.front().t), 2 * 3);

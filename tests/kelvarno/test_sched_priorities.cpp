@@ -13,12 +13,6 @@ constexpr int kPendingBoxMs = PanelBoxMs(79) + 4 * 250;
 constexpr int kRoundMs = 450 + 1000;
 constexpr int kResultsMs = 800 + PanelBoxMs(79) + 4 * 250;
 
-std::string Listing(const support::Screen& s) {
-  std::string out;
-  for (int i = 1; i <= 5; ++i) out += "|" + s.Text(66, 3 + 2 * i, 10);
-  return out;
-}
-
 struct ClassCase {
   const char* name;
   int classes[5];  // Random(3): 1 A, 2 M, 0 B
@@ -51,7 +45,7 @@ TEST(SchedPriorities, PassesServeTheirClassesAndTheRoundsTheRest) {
     ASSERT_EQ(r.status, 0) << r.errors;
     const support::Screen& round = r.screens.at(1);
     EXPECT_TRUE(round.Contains("Terminados y Pendientes")) << round.ToString();
-    EXPECT_EQ(Listing(round), c.listing);
+    EXPECT_EQ(PanelLines(round, 10), c.listing);
     EXPECT_EQ(round.Text(2, 25, 65), c.bottom);
     EXPECT_EQ(round.Text(5, 18, 47), "Siguiendo Prioridades y Tratamiento de Bloqueos");
     // Every process ends with its "Terminado" box and tone; one round serves the rest.
@@ -69,7 +63,7 @@ TEST(SchedPriorities, BlockedProcessRunsItsBlockingTickCountInTheNextRound) {
   auto r = RunMethod(kPriorities, d,
                      "until=\"Siguiendo Prioridades\" dump until=\"Procesos Terminados\" dump \"N\" idle");
   ASSERT_EQ(r.status, 0) << r.errors;
-  EXPECT_EQ(Listing(r.screens.at(1)), "| Pendiente| Pendiente| Pendiente| Pendiente| Pendiente");
+  EXPECT_EQ(PanelLines(r.screens.at(1), 10), "| Pendiente| Pendiente| Pendiente| Pendiente| Pendiente");
   EXPECT_EQ(CountTones(r.tones, "tone 1000 250", r.screens.front().t), 3);
 
   const int passA = kOpenMs + 4 * 350 + 250 + kAlarmMs + 200;

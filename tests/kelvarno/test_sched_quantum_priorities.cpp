@@ -14,12 +14,6 @@ constexpr int kAfterAMs = 250 + 250 + 150 + 220;
 constexpr int kAfterMMs = 200 + 250 + 150 + 220;
 constexpr int kRoundMs = 500 + 1000;
 
-std::string Status(const support::Screen& s) {
-  std::string out;
-  for (int i = 1; i <= 5; ++i) out += "|" + s.Text(66, 3 + 2 * i, 14);
-  return out;
-}
-
 TEST(SchedQuantumPriorities, TimesEndingAtAQuantumFinishWithoutTheTerminadoBox) {
   // All of class A with 3 6 9 1 2 s, no block: 1 ends at its quantum, 4 and 5 with the
   // box; 2 and 3 come back in the rounds with 3 and 6.
@@ -30,10 +24,10 @@ TEST(SchedQuantumPriorities, TimesEndingAtAQuantumFinishWithoutTheTerminadoBox) 
                      "until=\"Procesos Terminados\" \"X\" idle dump \"N\" idle");
   ASSERT_EQ(r.status, 0) << r.errors;
   ASSERT_EQ(r.screens.size(), 5u);
-  EXPECT_EQ(Status(r.screens[1]),
+  EXPECT_EQ(PanelLines(r.screens[1], 14),
             "|Terminado [A] |... 3 segs. [A|... 6 segs. [A|Terminado [A] |Terminado [A] ");
-  EXPECT_EQ(Status(r.screens[2]), Status(r.screens[1]));  // pass M had no one to serve
-  EXPECT_EQ(Status(r.screens[3]),
+  EXPECT_EQ(PanelLines(r.screens[2], 14), PanelLines(r.screens[1], 14));  // pass M had no one to serve
+  EXPECT_EQ(PanelLines(r.screens[3], 14),
             "|Terminado [A] |Terminado [A] |Terminado [A] |Terminado [A] |Terminado [A] ");
   EXPECT_TRUE(r.screens[3].Contains("Desea Repetir el Proceso de Quantum_Prioridades?  [S/N]"));
   EXPECT_EQ(CountTones(r.tones, "tone 600 50", r.screens.front().t), 2);
@@ -67,7 +61,7 @@ TEST(SchedQuantumPriorities, NoClassAThenABlockInPassM) {
   EXPECT_EQ(r.screens[1].Text(29, 25, 12), "#3=M(TCPU=2)");
   EXPECT_EQ(r.screens[2].t - r.screens[1].t,
             kAfterAMs + kStatusMs + (kOpenMs - 250) + 500 + kAlarmMs + 250);
-  EXPECT_EQ(Status(r.screens[3]),
+  EXPECT_EQ(PanelLines(r.screens[3], 14),
             "|... 1 segs. [B|... 1 segs. [B|... 1 segs. [M|... 1 segs. [B|... 1 segs. [B");
   EXPECT_EQ(CountTones(r.tones, "tone 1000 500", r.screens.front().t), 1);
   EXPECT_EQ(CountTones(r.tones, "tone 600 50", r.screens.front().t), 5);

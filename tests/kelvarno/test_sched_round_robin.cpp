@@ -24,12 +24,6 @@ constexpr int BlockMs(int p) {
 }
 
 // The five lines of a rotation summary, at column 65.
-std::string Summary(const support::Screen& s) {
-  std::string out;
-  for (int i = 1; i <= 5; ++i) out += "|" + s.Text(65, 3 + 2 * i, 14);
-  return out;
-}
-
 // Waits for the first " Bloqueado" of a summary (process `first`'s line) and dumps once
 // all five lines are written, within the second before the summary goes.
 std::string SummaryDump(int first) {

@@ -87,6 +87,14 @@ constexpr int IntroMs(int L) { return (81 + 1 + L + 1 + 4 + L + 1) * 15; }
 // A CPU panel box with step delay 5 and shadow: 16 rows, then 1 ms a shadow cell.
 constexpr int PanelBoxMs(int x2) { return 16 * 5 + (x2 - 1 - 49 + 1) + 17; }
 
+// The five lines of the CPU panel from column `col`, `len` characters each, "|" before
+// each.
+inline std::string PanelLines(const support::Screen& s, int len, int col = 66) {
+  std::string out;
+  for (int i = 1; i <= 5; ++i) out += "|" + s.Text(col, 3 + 2 * i, len);
+  return out;
+}
+
 // The rows of `actual` that differ from `expected`, the clock's cells in the top row
 // left out; empty when the screens are the same.
 inline std::string ScreenDiff(const support::Screen& actual, const support::Screen& expected) {
