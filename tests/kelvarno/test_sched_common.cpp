@@ -171,3 +171,19 @@ TEST(SchedCommon, EscLeavesAtOnceAndTheMenuComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SchedCommon, LeavingWithEscGivesBackTheSnapshotsItHeld) {
+  // Esc while the "Nuevo Proceso" boxes stand over a snapshot, twenty times: 80000
+  // bytes of snapshots if they were kept, more than the whole heap.
+  std::string keys = "idle Enter idle Right Right idle dump";
+  for (int i = 0; i < 20; ++i) keys += " Enter Enter Enter wait=4000 Esc idle";
+  auto r = support::RunProgram("kelvarno", {{"PC_KEYS", keys}, {"PC_DATETIME", "2026-03-10T10:00:00"}});
+  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_GE(r.screens.size(), 2u);
+  EXPECT_FALSE(r.Last().Contains("Desbordamiento")) << r.Last().ToString();
+  EXPECT_TRUE(ScreenDiff(r.Last(), r.screens.front()).empty()) << ScreenDiff(r.Last(), r.screens.front());
+}
+
+}  // namespace
