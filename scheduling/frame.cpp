@@ -29,7 +29,7 @@ void TimePassed() { g_checkedSinceWait = false; }
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
-// Hand-in-hand with the brand tag of the other tools: 22 characters.
+// The brand credit in the frame's tag: 22 characters.
 constexpr std::string_view kBrandText = " Kelvarno - Vostrelia ";
 static_assert(kBrandText.size() == 22);
 

@@ -170,9 +170,6 @@ TEST(SchedCommon, EscLeavesAtOnceAndTheMenuComesBack) {
   }
 }
 
-}  // namespace
-
-namespace {
 
 TEST(SchedCommon, LeavingWithEscGivesBackTheSnapshotsItHeld) {
   // Esc while the "Nuevo Proceso" boxes stand over a snapshot, twenty times: 80000
@@ -184,6 +181,50 @@ TEST(SchedCommon, LeavingWithEscGivesBackTheSnapshotsItHeld) {
   ASSERT_GE(r.screens.size(), 2u);
   EXPECT_FALSE(r.Last().Contains("Desbordamiento")) << r.Last().ToString();
   EXPECT_TRUE(ScreenDiff(r.Last(), r.screens.front()).empty()) << ScreenDiff(r.Last(), r.screens.front());
+}
+
+
+// The tone log lines (without their times) from the line after `first` on.
+std::vector<std::string> LogAfter(const std::string& log, const std::string& first, size_t n) {
+  std::vector<std::string> out;
+  size_t at = log.find(" " + first + "\n");
+  if (at == std::string::npos) return out;
+  at = log.find('\n', at) + 1;
+  while (out.size() < n && at < log.size()) {
+    size_t end = log.find('\n', at);
+    out.push_back(log.substr(log.find(' ', at) + 1, end - log.find(' ', at) - 1));
+    at = end + 1;
+  }
+  return out;
+}
+
+TEST(SchedCommon, AlarmFlashesTheLedsWithItsTonesAndHidesTheClock) {
+  std::vector<std::string> expected;
+  const std::string all = "leds caps=1 num=1 scroll=1", none = "leds caps=0 num=0 scroll=0";
+  for (int i = 0; i < 10; ++i)
+    for (const std::string& s : {all, std::string("tone 450 25"), none, std::string("tone 800 45")})
+      expected.push_back(s);
+  for (int i = 0; i < 2; ++i)
+    for (const char* s : {"leds caps=1 num=0 scroll=0", "tone 450 25", "leds caps=0 num=0 scroll=0",
+                          "leds caps=0 num=1 scroll=0", "tone 800 30", "leds caps=0 num=0 scroll=0",
+                          "leds caps=0 num=0 scroll=1", "tone 100 20", "leds caps=0 num=0 scroll=0",
+                          "tone 400 35"})
+      expected.push_back(s);
+  expected.push_back(all);  // left on
+
+  // Round robin, process 1 blocks on its first tick.
+  Draws d;
+  d.Times({1, 1, 1, 1, 1}).Block(1);
+  auto r = RunMethod(kRoundRobin, d, "idle Enter until=\"~\" wait=500 dump wait=1100 dump Esc idle");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const std::vector<std::string> alarm = LogAfter(r.tones, "tone 1000 250", expected.size());
+  ASSERT_EQ(alarm.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(alarm[i], expected[i]) << "entry " << i;
+  // The clock is hidden while the alarm runs and back after it.
+  const std::string during = r.screens.at(1).Text(69, 1, 8), after = r.screens.at(2).Text(69, 1, 8);
+  EXPECT_EQ(during.find_first_of("0123456789"), std::string::npos) << during;
+  EXPECT_EQ(after.size(), 8u);
+  EXPECT_EQ(after[2], ':') << after;
 }
 
 }  // namespace
