@@ -156,7 +156,7 @@ constexpr ErrorText kTexts[] = {
      {L(15, "El Resultado De Una Operación Entera No Cabe En Su"_cp),
       L(15, "Variable. Use Valores Mas Pequeños."_cp)}},
     {500, Narrow(50, 17, "\"Función Desactivada en MS-DOS Version 7.10 ó más\""_cp),
-     {Narrow(47, 18, "Posiblemente este en ambiente \"Windows 95 ó 98\""_cp)}},
+     {Narrow(48, 18, "Posiblemente este en ambiente \"Windows 95 ó 98\""_cp)}},
 };
 
 }  // namespace

@@ -87,6 +87,23 @@ Record* FindInRing(Record* first, std::string_view name) {
   return nullptr;
 }
 
+// A list entry placed below the list's last one (the first at the given place), the
+// list's width grown to its longest name.
+void Append(MenuItem*& first, MenuItem* item, int16_t column, int16_t row, int16_t& width, int16_t& count) {
+  if (!first) {
+    item->column = column;
+    item->row = row;
+    width = item->name.Size();
+  } else {
+    const MenuItem* last = first->previous;
+    item->column = last->column;
+    item->row = static_cast<int16_t>(last->row + 1);
+    if (item->name.Size() > width) width = item->name.Size();
+  }
+  Link(first, item);
+  ++count;
+}
+
 void DrawHelpLine(uint8_t fg, uint8_t bg) {
   std::string line(52, ' ');
   line += "<ENTER>   <ESC>";
@@ -112,18 +129,8 @@ void AddEntry(MenuBar& bar, std::string_view menu, std::string_view name, std::s
   MenuItem* item = NewRecord<MenuItem>(195);
   Fill(*item, name, description);
   item->code = code;
-  if (!node->items) {
-    item->column = static_cast<int16_t>(node->column - 1);
-    item->row = static_cast<int16_t>(MenuRow + 2);
-    node->width = item->name.Size();
-  } else {
-    const MenuItem* last = node->items->previous;
-    item->column = last->column;
-    item->row = static_cast<int16_t>(last->row + 1);
-    if (item->name.Size() > node->width) node->width = item->name.Size();
-  }
-  Link(node->items, item);
-  ++node->count;
+  Append(node->items, item, static_cast<int16_t>(node->column - 1), static_cast<int16_t>(MenuRow + 2), node->width,
+         node->count);
 }
 
 void SubDropDown(MenuItem* s, char& key, bool& done) {
@@ -300,19 +307,8 @@ void AddSubItem(MenuBar& bar, std::string_view menu, std::string_view submenu, s
   MenuItem* item = NewRecord<MenuItem>(195);
   Fill(*item, name, description);
   item->code = code;
-  if (!s->firstSub) {
-    item->column = static_cast<int16_t>(s->column + 5);
-    item->row = s->row;
-    s->subWidth = item->name.Size();
-    s->subItems = item;
-  } else {
-    const MenuItem* last = s->firstSub->previous;
-    item->column = last->column;
-    item->row = static_cast<int16_t>(last->row + 1);
-    if (item->name.Size() > s->subWidth) s->subWidth = item->name.Size();
-  }
-  Link(s->firstSub, item);
-  ++s->subCount;
+  if (!s->firstSub) s->subItems = item;
+  Append(s->firstSub, item, static_cast<int16_t>(s->column + 5), s->row, s->subWidth, s->subCount);
 }
 
 uint8_t RunMenu(MenuBar& bar) {

@@ -49,8 +49,17 @@ Cell ReadMouse() {
   return {x / 8 + 1, y / 8 + 1, buttons};
 }
 
-// What a key or click ends with: a key read when no click produced one.
-void Finish(char& key) {
+// One input: without the mouse a key; with it, the pointer shown and its state handed
+// to onState until a key waits or a click produced one, then the key read if none did.
+template <class OnState>
+void PollMouse(char& key, OnState onState) {
+  if (!MouseEnabled) {
+    key = pc::con::ReadKey();
+    return;
+  }
+  pc::mouse::Show();
+  while (!pc::con::KeyPressed() && !clicked) onState(ReadMouse());
+  pc::mouse::Hide();
   if (!clicked) key = pc::con::ReadKey();
   clicked = false;
 }
@@ -68,13 +77,7 @@ void InitMouse() {
 }
 
 void DropKey(MenuItem*& current, const ClickArea& area, char& key) {
-  if (!MouseEnabled) {
-    key = pc::con::ReadKey();
-    return;
-  }
-  pc::mouse::Show();
-  while (!pc::con::KeyPressed() && !clicked) {
-    const Cell m = ReadMouse();
+  PollMouse(key, [&](const Cell& m) {
     if (m.buttons == pc::mouse::kLeft) {
       if (m.row == 25 && m.col >= 1 && m.col <= 79) {
         HelpRowClick(m.col, key);
@@ -94,26 +97,19 @@ void DropKey(MenuItem*& current, const ClickArea& area, char& key) {
       key = 27;
       clicked = true;
     }
-  }
-  pc::mouse::Hide();
-  Finish(key);
+  });
 }
 
+// On the bar only the left button counts.
 void BarKey(char& key, MenuNode*& current) {
-  if (!MouseEnabled) {
-    key = pc::con::ReadKey();
-    return;
-  }
-  pc::mouse::Show();
-  while (!pc::con::KeyPressed() && !clicked) {
-    const Cell m = ReadMouse();
-    if (m.buttons != pc::mouse::kLeft) continue;
+  PollMouse(key, [&](const Cell& m) {
+    if (m.buttons != pc::mouse::kLeft) return;
     toolkit::Wait(100);
     if (m.row == 25) {
       toolkit::Wait(100);
       HelpRowClick(m.col, key);
     }
-    if (m.row != current->row) continue;
+    if (m.row != current->row) return;
     auto inSpan = [&](const MenuNode* n) { return m.col >= n->column && m.col <= n->column + n->name.Size(); };
     if (inSpan(current)) {
       toolkit::Wait(100);
@@ -133,9 +129,7 @@ void BarKey(char& key, MenuNode*& current) {
     }
     toolkit::Wait(100);
     if (clicked) key = 13;
-  }
-  Finish(key);
-  pc::mouse::Hide();
+  });
 }
 
 }  // namespace shell

@@ -15,18 +15,16 @@
 #include "platform/heap.h"
 #include "platform/video.h"
 #include "toolkit/input.h"
+#include "tests/kelvarno/test_toolkit_cells.h"
 #include "toolkit/screen.h"
 
 namespace {
 
 using namespace pc::literals;
+using cells::Attr;
+using cells::Text;
 using namespace toolkit;
 
-std::string Text(int col, int row, int len) {
-  std::string s;
-  for (int c = col; c < col + len; ++c) s += static_cast<char>(pc::video::Memory()[pc::video::Offset(c, row)]);
-  return s;
-}
 
 struct LineCase {
   const char* name;

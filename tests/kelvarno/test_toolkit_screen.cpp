@@ -12,19 +12,16 @@
 #include "platform/heap.h"
 #include "platform/video.h"
 #include "toolkit/input.h"
+#include "tests/kelvarno/test_toolkit_cells.h"
 #include "toolkit/screen.h"
 
 namespace {
 
 using namespace pc::literals;
+using cells::Attr;
+using cells::Text;
 using namespace toolkit;
 
-std::string Text(int col, int row, int len) {
-  std::string s;
-  for (int c = col; c < col + len; ++c) s += static_cast<char>(pc::video::Memory()[pc::video::Offset(c, row)]);
-  return s;
-}
-uint8_t Attr(int col, int row) { return pc::video::Memory()[pc::video::Offset(col, row) + 1]; }
 
 // A screen of dots in attribute 07h, so every written cell stands out.
 void Blank() {
@@ -254,15 +251,7 @@ TEST(ScreenHeap, TooLittleHeapShowsTheOverflowStopAndEndsAfterEnter) {
   EXPECT_EQ(Text(1, 7, 53), "Oprima <Enter>...!Se Reiniciará el Sistema Operativo!"_cp);
 
   pc::core::StartForTest("idle \"x\" Enter", settings);  // other keys are passed over
-  bool ended = false;
-  try {
-    SaveScreen(s);
-  } catch (const pc::core::ScriptEnded&) {
-    ended = true;
-  } catch (const pc::core::ProgramExited& e) {
-    ended = e.status == 0;
-  }
-  EXPECT_TRUE(ended);
+  EXPECT_TRUE(cells::Ends([&] { SaveScreen(s); }));
   EXPECT_EQ(Text(1, 1, 80), std::string(80, ' '));  // the screen is cleared before the end
 }
 
