@@ -224,8 +224,9 @@ TEST(CheckMenuRow, ARowOutsideOneToTenIsExplainedAndBecomesOne) {
 }
 
 TEST(KelvarnoHeap, HundredMenuRoundTripsGiveTheHeapBack) {
-  std::string script = "Enter Left Enter Enter Enter Enter";
-  for (int i = 1; i < 100; ++i) script += " Enter Enter Enter Enter";
+  // Each trip: the menu, the about box, an error box, and a simulation left with Esc.
+  std::string script = "Enter Left Enter Enter Enter Enter Esc";
+  for (int i = 1; i < 100; ++i) script += " Enter Enter Enter Enter Esc";
   pc::core::StartForTest(script);
   toolkit::DetectMonochrome();
   shell::SetCommandLine({});
