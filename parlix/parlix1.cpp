@@ -23,6 +23,8 @@ char pantalla[TAM_PANTALLA];
 namespace {
 
 constexpr uint8_t kEnter = 13, kEsc = 27, kSaludo = '@';
+constexpr uint16_t kCom1ModemStatus = pc::port::kCom1 + 6;
+constexpr uint8_t kCarrierChanged = 0x08, kCarrier = 0x80;
 bool primer_byte = true;
 
 void transmite(uint8_t b) { pc::port::Out(pc::port::kCom1, b); }
@@ -49,6 +51,10 @@ void recibe_letra(char* bus, char c) { agrega(bus, c); }
 bool toma_byte() {
   for (;;) {
     if (!(pc::port::In(pc::port::kCom1LineStatus) & pc::port::kDataReady)) return false;
+    // A carrier that came back is a new peer on a listening line: its "@" opens a new
+    // conversation.
+    uint8_t modem = pc::port::In(kCom1ModemStatus);
+    if ((modem & kCarrierChanged) && (modem & kCarrier)) primer_byte = true;
     uint8_t b = pc::port::In(pc::port::kCom1);
     bool primero = primer_byte;
     primer_byte = false;

@@ -26,6 +26,7 @@ constexpr uint16_t kData = 0, kInterruptEnable = 1, kInterruptId = 2, kLineContr
                    kModemControl = 4, kLineStatus = 5, kModemStatus = 6, kScratch = 7;
 constexpr uint8_t kOverrun = 0x02;
 constexpr uint8_t kPeerThere = 0xB0;  // modem status: carrier, data set ready, clear to send
+constexpr uint8_t kPeerChanged = 0x0B;  // their delta bits, set when a peer comes or goes
 constexpr size_t kQueueLimit = 64 * 1024;
 
 struct Uart {
@@ -36,6 +37,7 @@ struct Uart {
   std::vector<uint8_t> tx;  // bytes the host would not take yet
   uint8_t lastReceived = 0;
   bool overrun = false;
+  uint8_t modemDelta = 0;  // cleared when the modem status is read, as on a UART
   uint8_t lineControl = 0x03, modemControl = 0, scratch = 0;
 };
 Uart g;
@@ -66,6 +68,7 @@ void PeerGone() {
   close(g.line.fd);
   g.line.fd = -1;
   g.tx.clear();
+  g.modemDelta = kPeerChanged;
 }
 
 void Receive(const uint8_t* bytes, size_t n) {
@@ -108,6 +111,7 @@ void PeerArrives() {
     return;
   }
   g.line.fd = fd;
+  g.modemDelta = kPeerChanged;
   Watch(fd, DataReady);
 }
 
@@ -140,7 +144,11 @@ uint8_t LineStatus() {
   return s;
 }
 
-uint8_t ModemStatus() { return g.line.fd >= 0 ? kPeerThere : 0; }
+uint8_t ModemStatus() {
+  uint8_t s = uint8_t((g.line.fd >= 0 ? kPeerThere : 0) | g.modemDelta);
+  g.modemDelta = 0;
+  return s;
+}
 
 // The core registers Close() with the restorers when it opens the line.
 void Start(line::Opened opened) {
@@ -200,6 +208,7 @@ void Close() {
   g.rx.clear();
   g.tx.clear();
   g.lastReceived = 0;
+  g.modemDelta = 0;
 }
 
 uint8_t Read(uint16_t offset) {

@@ -1,6 +1,8 @@
 // The chat's line buffers, its receiver and its results window, in process, with one end
 // of a socketpair as the other PC.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include "platform/ports.h"
 #include "platform/console.h"
 #include "platform/serial/uart_test.h"
+#include "platform/uart.h"
 #include "tests/parlix/fixture.h"
 
 namespace {
@@ -75,6 +78,42 @@ TEST(Receiver, TakesEveryByteOnceInOrderAndDropsOnlyTheOpeningAt) {
     chat.Send(c.wire);
     EXPECT_EQ(chat.Taken(), c.taken) << "wire " << c.wire;
   }
+}
+
+// A listening line takes the next peer when one has gone: that peer starts its own
+// conversation, so its opening "@" is a handshake too.
+TEST(Receiver, ANewPeerOnAListeningLineHasItsOpeningAtDropped) {
+  parlix_test::Machine machine;
+  std::string info, error;
+  ASSERT_TRUE(pc::uart::Open("tcp-listen:0", info, error)) << error;
+  int port = std::stoi(info.substr(info.find("puerto ") + 7));
+  parlix1::inicia_estado();
+  // The registers read straight, so waiting is not the program's poll.
+  auto wait = [](auto cond) {
+    for (int i = 0; i < 4000 && !cond(); ++i) {
+      pc::con::Delay(1);
+      usleep(250);
+    }
+  };
+  std::string taken;
+  for (std::string wire : {"@uno\r", "@dos\r"}) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(write(fd, wire.data(), wire.size()), ssize_t(wire.size()));
+    for (size_t want = taken.size() + wire.size() - 1; taken.size() < want;) {
+      wait([] { return pc::uart::Read(5) & pc::port::kDataReady; });
+      if (!parlix1::toma_byte()) break;
+      taken.push_back(char(parlix1::car_entrada));
+    }
+    close(fd);
+    wait([] { return !(pc::uart::Read(6) & 0x80); });  // the carrier goes with the peer
+  }
+  EXPECT_EQ(taken, "uno\rdos\r");
+  pc::uart::Close();
 }
 
 TEST(Receiver, TheReceiveRegisterKeepsTheLastByte) {

@@ -118,7 +118,10 @@ TEST(TcpListen, OnePeerAtATimeAndAPeerThatLeavesIsASilentLine) {
   EXPECT_FALSE(DataReady());
 
   int again = ConnectTo(port);
-  ASSERT_TRUE(Until([] { return In(kModemStatus) != 0; }));
+  uint8_t modem = 0;
+  ASSERT_TRUE(Until([&] { return (modem = In(kModemStatus)) != 0; }));
+  EXPECT_EQ(modem, 0xBB);                // carrier, data set ready, clear to send, each changed
+  EXPECT_EQ(In(kModemStatus), 0xB0);     // a change is reported once
   ASSERT_EQ(write(again, "z", 1), 1);
   EXPECT_EQ(Receive(1), "z");
   close(again);
