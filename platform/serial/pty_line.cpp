@@ -2,6 +2,7 @@
 // the chat) opens its slave side as its serial port.
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -36,7 +37,15 @@ bool OpenPty(const std::string& link, Opened& out, std::string& error) {
     return false;
   }
   if (!link.empty()) {
-    unlink(link.c_str());  // a link left by an earlier run
+    // Only a link (one left by an earlier run) is replaced: a file of that name is kept.
+    struct stat st;
+    if (lstat(link.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+      error = "COM1: " + link + " ya existe y no es un enlace: elija otro nombre";
+      close(master);
+      close(slave);
+      return false;
+    }
+    unlink(link.c_str());
     if (symlink(name, link.c_str()) < 0) {
       error = "COM1: no se puede crear el enlace " + link + ": " + ErrnoText(errno);
       close(master);

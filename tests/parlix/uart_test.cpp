@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -180,6 +181,19 @@ TEST(Pty, ShowsItsPathAndAPeerMayComeAndGo) {
   }
   pc::uart::Close();
   EXPECT_NE(access(link.c_str(), F_OK), 0) << "the link goes with the line";
+
+  // A file that is not a link keeps its place and its contents.
+  int fd = open(link.c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_EQ(write(fd, "notas", 5), 5);
+  close(fd);
+  Line taken;
+  EXPECT_FALSE(taken.Open("pty:" + link));
+  EXPECT_NE(taken.error.find(link + " ya existe y no es un enlace"), std::string::npos) << taken.error;
+  struct stat st;
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_size, 5);
+  unlink(link.c_str());
   rmdir(dir);
 }
 
