@@ -51,6 +51,7 @@ std::string ErrnoText(int err) {
     case ECONNREFUSED: return "conexión rechazada";
     case ETIMEDOUT: return "no contesta";
     case EIO: return "no responde";
+    case EISDIR: return "es un directorio";
     case EADDRINUSE: return "el puerto ya está en uso";
     default: return std::strerror(err);
   }

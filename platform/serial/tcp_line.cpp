@@ -59,7 +59,8 @@ int FirstSocket(const std::string& host, const std::string& port, int flags, int
   hints.ai_flags = flags | AI_NUMERICSERV;
   addrinfo* found = nullptr;
   if (int rc = getaddrinfo(host.c_str(), port.c_str(), &hints, &found); rc != 0) {
-    error = "COM1: " + host + ": " + gai_strerror(rc);
+    error = "COM1: " + host + ": " +
+            (rc == EAI_NONAME || rc == EAI_AGAIN ? std::string("no se encuentra esa máquina") : gai_strerror(rc));
     return -1;
   }
   int fd = -1;

@@ -234,6 +234,7 @@ TEST(Device, MissingBusyOrWrongLinesGiveOneClearLine) {
       {"/dev/ttyNoSuchPort", "no se puede abrir /dev/ttyNoSuchPort: no existe"},
       {name, "ocupado por otro programa"},
       {"/dev/null", "no es un puerto serie"},
+      {"/tmp", "no se puede abrir /tmp: es un directorio"},
       {"/dev/ttyS0:12345", "velocidad no válida"},
       {"tcp-listen:99999", "tcp-listen:PUERTO"},
       {"tcp:sinpuerto", "tcp:MÁQUINA:PUERTO"},
