@@ -40,10 +40,27 @@ type_line() {  # session, text: the line, Enter, and the banner seen on both sid
   wait_for 50 bash -c "! tmux -L $sock capture-pane -p -t $1 | grep -qF 'Send[Enviado]'" || fail "send banner stays"
 }
 
-chat() {
+parlix_pid() { pgrep -P "$(T display -p -t "$1" '#{pane_pid}')" parlix; }
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# A chat with nothing to do waits in the platform instead of spinning a core.
+expect_idle() {  # session, what it is doing
+  local pid before used hz
+  pid=$(parlix_pid "$1") || fail "no parlix in $1"
+  before=$(cpu_ticks "$pid")
+  sleep 3
+  used=$(($(cpu_ticks "$pid") - before))
+  hz=$(getconf CLK_TCK)
+  [ "$used" -lt $((hz * 3 / 2)) ] || fail "$1 used $used ticks of CPU in 3 s $2"
+}
+opening_ends() {
   wait_for 100 shows a "[Esc]=Salir." && wait_for 100 shows b "[Esc]=Salir." || fail "opening screens"
   wait_for 100 bash -c "! tmux -L $sock capture-pane -p -t a | grep -qF '!Listo'" || fail "opening never ends"
   sleep 0.5
+}
+
+chat() {
+  opening_ends
+  expect_idle a "while waiting for a key or a byte"
   T send-keys -t a -l "hola"
   wait_for 30 bash -c "tmux -L $sock capture-pane -p -t a | sed -n 3p | grep -q '^ hola'" || fail "no echo on row 3"
   T send-keys -t a Enter
@@ -87,4 +104,24 @@ start a "tcp-listen:$port"
 wait_for 100 bash -c "ss -ltn | grep -q '127.0.0.1:$port '" || fail "nobody listens on $port"
 start b "tcp:127.0.0.1:$port"
 chat
+
+# The other PC goes away in the middle of the chat: a silent line, no crash, no spinning.
+cable="tcp, the peer vanishes"
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+start a "tcp-listen:$port"
+wait_for 100 bash -c "ss -ltn | grep -q '127.0.0.1:$port '" || fail "nobody listens on $port"
+start b "tcp:127.0.0.1:$port"
+opening_ends
+type_line b "uno"
+expect_row a 3 " uno"
+kill -TERM "$(parlix_pid b)"
+wait_for 50 test -e "$dir/b.status" || fail "B did not end on SIGTERM"
+expect_idle a "on a line whose peer has gone"
+type_line a "dos"
+expect_row a 4 " dos"
+T send-keys -t a Escape
+wait_for 100 shows a "Pulse <ENTER> Para Continuar" || fail "no exit screen on A"
+T send-keys -t a Enter
+wait_for 100 test -e "$dir/a.status" || fail "A did not end"
+grep -q status=0 "$dir/a.status" || fail "A ended with $(cat "$dir/a.status")"
 echo ok
