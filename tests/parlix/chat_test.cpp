@@ -221,6 +221,16 @@ TEST(Wire, TheUsersEndSendsHandshakeKeysEnterEscAndABlank) {
   size_t keyTones = 0;
   for (auto& t : tones) keyTones += t.find("tone 450 50") != std::string::npos;
   EXPECT_EQ(keyTones, 8u);  // h, i, Up (two halves), Enter, Esc; x and Enter on the exit screen
+  // Esc's tone, then both frames at 10 ms a character (110 and 118 of them), then the siren.
+  std::vector<long long> keys, sweeps;
+  for (auto& t : tones) {
+    long long at = std::atoll(t.c_str() + 2);
+    if (t.find("tone 450 50") != std::string::npos) keys.push_back(at);
+    if (t.find("glide") != std::string::npos) sweeps.push_back(at);
+  }
+  ASSERT_EQ(keys.size(), 8u);
+  ASSERT_EQ(sweeps.size(), 2u);
+  EXPECT_EQ(sweeps[0] - keys[5], 50 + 1100 + 1180);
 }
 
 TEST(Wire, TheOtherEndsEscShowsTheDisconnectScreen) {
@@ -228,6 +238,11 @@ TEST(Wire, TheOtherEndsEscShowsTheDisconnectScreen) {
   chat.Send("@ok\r\x1b");
   EXPECT_EQ(parlix1::main(), 0);
   EXPECT_EQ(chat.Sent(), "@ ");
+  // The chat starts at 12 s and shows "ok" for a second; the inner frame takes 10 ms a
+  // character (110), the outer one 15 (118), then the siren.
+  auto tones = chat.machine.Tones();
+  ASSERT_FALSE(tones.empty());
+  EXPECT_EQ(tones[1], "t=" + std::to_string(12000 + 1000 + 1100 + 118 * 15) + " glide 440-3519 300");
 }
 
 }  // namespace

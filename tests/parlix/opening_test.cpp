@@ -28,6 +28,10 @@ TEST(Opening, MessagesOnRow22ThenTheCreditsAndTheResultsHeader) {
       "Cuando quiera interrumpir la comunicación oprime [Esc]    ...pero !Espere!...",
       "!Listo...empiece a teclear lo que va a transmitir!",
   };
+  // 3 s for each of the first three messages, then the 1000 Hz tone of half a second,
+  // 2.5 s for the last, and the chat.
+  const int64_t shownAt[] = {0, 3000, 6000, 9500, 12000};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(r.screens[size_t(i)].t, shownAt[i]) << "screen " << i;
   for (int i = 0; i < 4; ++i) {
     const auto& s = r.screens[size_t(i)];
     EXPECT_EQ(s.Row(22).find(Blocks(2) + messages[i]), 0u) << s.ToString();  // from column 3
@@ -43,7 +47,7 @@ TEST(Opening, MessagesOnRow22ThenTheCreditsAndTheResultsHeader) {
   EXPECT_EQ(chat.Attr(3, 24), 0x4F);
   EXPECT_EQ(chat.Text(31, 1, 48), "<Resultados>   [TECLEE MENSAJE Y OPRIMA <ENTER>]");
   EXPECT_EQ(chat.Row(25), std::string(80, ' '));
-  EXPECT_NE(r.tones.find("tone 1000 500"), std::string::npos) << r.tones;
+  EXPECT_EQ(r.tones.find("t=9000 tone 1000 500\n"), 0u) << r.tones;
 
   const auto& bye = r.screens[5];
   EXPECT_EQ(bye.Text(6, 14, 54), "         Pulse <ENTER> Para Continuar                 ");
