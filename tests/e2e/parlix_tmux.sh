@@ -89,6 +89,14 @@ chat() {
   rm -f "$dir"/*.status
 }
 
+start_tcp_pair() {  # a listens on a free loopback port, b connects to it
+  local port
+  port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+  start a "tcp-listen:$port"
+  wait_for 100 bash -c "ss -ltn | grep -q '127.0.0.1:$port '" || fail "nobody listens on $port"
+  start b "tcp:127.0.0.1:$port"
+}
+
 cable="pty pair"
 socat pty,raw,echo=0,link="$dir/A" pty,raw,echo=0,link="$dir/B" 2>/dev/null &
 socat_pid=$!
@@ -99,18 +107,12 @@ chat
 kill "$socat_pid"; socat_pid=
 
 cable="tcp"
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-start a "tcp-listen:$port"
-wait_for 100 bash -c "ss -ltn | grep -q '127.0.0.1:$port '" || fail "nobody listens on $port"
-start b "tcp:127.0.0.1:$port"
+start_tcp_pair
 chat
 
 # The other PC goes away in the middle of the chat: a silent line, no crash, no spinning.
 cable="tcp, the peer vanishes"
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-start a "tcp-listen:$port"
-wait_for 100 bash -c "ss -ltn | grep -q '127.0.0.1:$port '" || fail "nobody listens on $port"
-start b "tcp:127.0.0.1:$port"
+start_tcp_pair
 opening_ends
 type_line b "uno"
 expect_row a 3 " uno"
