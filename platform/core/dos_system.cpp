@@ -1,6 +1,10 @@
 // DOS system services: version, break flag, date and time of this program's clock, exit.
 #include <time.h>
 
+#include <cstring>
+
+#include "platform/bios.h"
+
 #include "platform/core/machine_internal.h"
 #include "platform/core/state.h"
 #include "platform/dos.h"
@@ -9,6 +13,7 @@ namespace pc::dos {
 using core::M;
 
 namespace {
+constexpr int64_t kDayUs = int64_t(86400) * 1000000;
 // The DOS clock in µs of naive local time.
 int64_t DosNowUs() { return M().dosBaseSeconds * 1000000 + M().dosOffsetUs + core::NowUs(); }
 }  // namespace
@@ -37,13 +42,25 @@ int SetTime(const Time& want) {
       want.second > 59 || want.hundredths < 0 || want.hundredths > 99)
     return 13;  // invalid data
   int64_t now = DosNowUs();
-  int64_t dayStart = (now / 1000000 / 86400) * 86400 * 1000000;
+  int64_t dayStart = now / kDayUs * kDayUs;
   int64_t target = dayStart + ((int64_t(want.hour) * 60 + want.minute) * 60 + want.second) * 1000000 +
                    int64_t(want.hundredths) * 10000;
   M().dosOffsetUs += target - now;
+  core::SetTickCountFromClock();  // DOS keeps the BIOS count in step with the time it sets
   return 0;
 }
 
 void Exit(int code) { core::EndRun(code); }
 
 }  // namespace pc::dos
+
+namespace pc::core {
+
+void SetTickCountFromClock() {
+  int64_t dayUs = dos::DosNowUs() % dos::kDayUs;
+  auto t = uint32_t(double(dayUs) * irq::kTicksPerSecond / 1e6);
+  if (t >= kTicksPerDay) t = uint32_t(kTicksPerDay - 1);
+  std::memcpy(&M().bda[bios::kTickCount], &t, 4);
+}
+
+}  // namespace pc::core

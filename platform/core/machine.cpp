@@ -86,6 +86,14 @@ void CheckTimeLimit() {
   if (Headless() && NowUs() >= m.settings.timeLimitMs * 1000) EndRun(3);
 }
 
+// Program time at which the frame cap next lets a frame through.
+int64_t NextFrameUs() {
+  auto& m = M();
+  int64_t waitNs = m.lastPresentNs + kFrameNs - RealNowNs();
+  if (waitNs <= 0) return NowUs();
+  return NowUs() + (m.settings.virtualClock ? waitNs / 1000 : int64_t(double(waitNs) / 1000.0 * m.settings.speed));
+}
+
 // The earliest program time at which something is due.
 int64_t NextEventUs(int64_t target) {
   auto& m = M();
@@ -95,7 +103,9 @@ int64_t NextEventUs(int64_t target) {
   if (Headless()) next = std::min(next, m.settings.timeLimitMs * 1000);
   if (m.frontEnd) {
     int64_t fw = m.frontEnd->NextWakeUs(NowUs());
-    if (fw >= 0) next = std::min(next, fw);
+    // A frame the front end wants can only be shown once the frame cap allows it;
+    // waking before then would spin.
+    if (fw >= 0) next = std::min(next, std::max(fw, NextFrameUs()));
   }
   return next;
 }
@@ -230,6 +240,7 @@ void InitMachine(const Settings& s, const std::string& script, const std::string
   m.bda[bios::kVideoMode] = s.mono ? bios::kModeMono : bios::kModeColor;
   for (int i = 0; i < 4000; i += 2) m.vram[i] = ' ', m.vram[i + 1] = 0x07;
   ResetKeyboard();
+  SetTickCountFromClock();  // ticks since midnight, as the BIOS keeps them
   ResetConsole();
   ResetHeap(s.heapBytes);
   ResetRandom();
@@ -268,6 +279,7 @@ void NoteActivity() {
 void IdlePollResult(bool found) {
   auto& m = M();
   if (m.handlerDepth > 0) return;
+  const int keysBefore = BufferedKeys();
   if (found) {
     m.lastPollEmpty = false;
     ResetStreak();
@@ -285,11 +297,14 @@ void IdlePollResult(bool found) {
   } else {
     ++m.pollStreak;
   }
-  bool idle = m.pollStreak >= 10 && NowUs() - m.streakStartUs >= 500000;
+  // Idle means waiting for the user: a key left in the buffer is not waiting.
+  bool idle = m.pollStreak >= 10 && NowUs() - m.streakStartUs >= 500000 && BufferEmpty();
   Deliver(idle);
   EndOfScriptCheck(idle);
   CheckTimeLimit();
-  if (!BufferEmpty()) sleep = false;  // the scripted user just typed
+  // A key the scripted user has just typed is for the program to see at once; a key
+  // that already waited while the program polls something else is no reason to spin.
+  if (BufferedKeys() > keysBefore) sleep = false;
   if (sleep) {
     int64_t until = NextEventUs(NextTickUs());
     SleepUntil(until);
@@ -317,7 +332,10 @@ void WaitForKey() {
   m.lastPollEmpty = false;
   for (;;) {
     Deliver(BufferEmpty());
-    if (!BufferEmpty()) return;
+    if (!BufferEmpty()) {
+      ResetStreak();  // the key about to be taken breaks any run of polls
+      return;
+    }
     EndOfScriptCheck(true);
     CheckTimeLimit();
     SleepUntil(NextEventUs(NextTickUs()));
@@ -339,6 +357,9 @@ void SuspendFrontEnd() {
 
 void ResumeFrontEnd() {
   auto& m = M();
+  // The child's time is counted, but the hooks do not get its ticks as one burst.
+  SkipTicksDue();
+  NoteActivity();
   if (m.frontEnd) {
     m.frontEnd->Resume();
     m.everPresented = false;
@@ -363,11 +384,23 @@ void EndRun(int status) {
     if (status == 0 && m.script.Done()) throw ScriptEnded{};
     throw ProgramExited{status};
   }
+  m.ended = true;
   if (m.screenLog) WriteDump(m.screenLog);
   host::RestoreAll();
   std::fflush(stdout);
   std::exit(status);
 }
+
+namespace {
+// A program that returns from main ends like one that calls Shutdown: last dump and
+// the host given back; its own status stands.
+void EndAtExit() {
+  if (!g_machine || !g_machine->booted || g_machine->ended || g_machine->testMode) return;
+  g_machine->ended = true;
+  if (g_machine->screenLog) WriteDump(g_machine->screenLog);
+  host::RestoreAll();
+}
+}  // namespace
 
 void StartForTest(const std::string& script, const Settings& base) {
   Settings s = base;
@@ -446,6 +479,7 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
     host::AddRestorer(&uart::Close);
   }
   host::InstallSignalHandlers(&EmergencyRestore, &Resumed);
+  std::atexit(&EndAtExit);
   if (s.frontEnd == Settings::FrontEnd::Terminal) {
     m.frontEnd = host::MakeTerminalFrontEnd(error);
     if (!m.frontEnd) Fail(error.empty() ? "PC_FRONTEND=terminal: no terminal to draw on" : error);

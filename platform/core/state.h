@@ -22,6 +22,7 @@ struct Machine {
   Settings settings;
   bool testMode = false;
   bool booted = false;
+  bool ended = false;  // the run's end (last dump, host given back) has been done
   std::string programName = "pc";
 
   // Video memory and the BIOS data area (segment 0040h).
@@ -92,6 +93,14 @@ void SetSettings(const Settings& s);
 // Shared inner steps.
 int64_t RealNowNs();
 void DeliverTicksDue();
+// Counts the ticks due by now in the BIOS tick count without calling the hooks (the
+// time a child program had the machine).
+void SkipTicksDue();
+void AdvanceTickCount(int64_t n);
+// Sets the BIOS tick count to the time of day of this program's DOS clock.
+void SetTickCountFromClock();
+inline constexpr int64_t kTicksPerDay = 0x1800B0;
+inline constexpr uint16_t kMidnightFlag = 0x70;
 void DeliverKey(keys::Key key);
 void FlushTone(int64_t atUs);
 void WriteDump(FILE* out);

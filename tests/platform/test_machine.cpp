@@ -56,14 +56,18 @@ TEST(Interrupts, HooksChainInInstallOrderAndRemoveInReverse) {
 }
 
 TEST(VirtualClock, DelaysAreExactAndTicksFollowTheRate) {
-  pc::core::StartForTest();
+  pc::core::Settings s;
+  s.dateTime = "2026-03-02T10:00:00";  // the BIOS count starts at the time of day
+  pc::core::StartForTest("", s);
+  const uint32_t t0 = pc::bios::TickCount();
+  EXPECT_NEAR(double(t0), 36000 * 18.2065, 1.0);
   pc::clock::Delay(10);
   EXPECT_EQ(pc::clock::NowUs(), 10000);
   pc::clock::Delay(990);
   EXPECT_EQ(pc::clock::NowMs(), 1000);
-  EXPECT_EQ(pc::bios::TickCount(), 18u);  // 18.2065 a second
+  EXPECT_EQ(pc::bios::TickCount() - t0, 18u);  // 18.2065 a second
   pc::clock::Delay(59000);
-  EXPECT_EQ(pc::bios::TickCount(), 1092u);
+  EXPECT_EQ(pc::bios::TickCount() - t0, 1092u);
 }
 
 uint8_t g_seenScan = 0;
