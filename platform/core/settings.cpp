@@ -1,5 +1,7 @@
 #include "platform/core/settings.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -41,6 +43,23 @@ bool ValidDateTime(const std::string& s) {
   return d <= maxDay;
 }
 
+bool ValidPort(const std::string& s) {
+  int64_t port;
+  return ParseInt(s, port, 1, 65535);
+}
+
+// The forms of PC_COM1; whether the line can be had is for the serial port to find.
+bool ValidCom1(const std::string& s) {
+  if (s == "pty") return true;
+  if (s.size() > 1 && s[0] == '/') return true;
+  if (s.rfind("tcp-listen:", 0) == 0) return ValidPort(s.substr(11));
+  if (s.rfind("tcp:", 0) == 0) {
+    size_t colon = s.rfind(':');
+    return colon > 4 && ValidPort(s.substr(colon + 1));
+  }
+  return false;
+}
+
 }  // namespace
 
 const Settings& GetSettings() { return g_settings; }
@@ -78,7 +97,10 @@ bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal) {
   if (const char* v = Env("PC_KEYS")) s.keys = v;
   if (const char* v = Env("PC_KEYS_FILE")) {
     std::ifstream in(v, std::ios::binary);
-    if (!in) return bad("PC_KEYS_FILE", v, "a readable file holding the script");
+    struct stat st{};
+    // A directory opens as a stream too, and reads as nothing.
+    if (!in || ::stat(v, &st) != 0 || S_ISDIR(st.st_mode))
+      return bad("PC_KEYS_FILE", v, "a readable file holding the script");
     std::stringstream ss;
     ss << in.rdbuf();
     if (!s.keys.empty()) s.keys += ' ';
@@ -103,12 +125,16 @@ bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal) {
     s.seed = uint64_t(n);
   }
   if (const char* v = Env("PC_RANDOM")) {
-    std::string x = v, item;
-    std::stringstream ss(x);
-    while (std::getline(ss, item, ',')) {
+    std::string x = v;
+    // Every comma separates two values: "1,,2", ",1" and "1," are all malformed.
+    for (size_t start = 0;;) {
+      size_t comma = x.find(',', start);
       int64_t n;
-      if (!ParseInt(item, n, 0, 1 << 30)) return bad("PC_RANDOM", x, "comma-separated non-negative integers");
+      if (!ParseInt(x.substr(start, comma - start), n, 0, 1 << 30))
+        return bad("PC_RANDOM", x, "comma-separated integers from 0 to 1073741824");
       s.forcedRandom.push_back(int(n));
+      if (comma == std::string::npos) break;
+      start = comma + 1;
     }
   }
   if (const char* v = Env("PC_DOS_VERSION")) {
@@ -142,7 +168,10 @@ bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal) {
     if (!ParseInt(v, n, 0, 655360)) return bad("PC_HEAP", v, "a heap size in bytes from 0 to 655360");
     s.heapBytes = uint32_t(n);
   }
-  if (const char* v = Env("PC_COM1")) s.com1 = v;
+  if (const char* v = Env("PC_COM1")) {
+    if (!ValidCom1(v)) return bad("PC_COM1", v, "a device /dev/..., pty, tcp-listen:PORT or tcp:HOST:PORT");
+    s.com1 = v;
+  }
   g_settings = s;
   return true;
 }
