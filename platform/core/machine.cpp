@@ -69,16 +69,15 @@ void MaybePresent(bool force = false) {
 // Deferred calls run outside any hook and outside the safe point itself, so that
 // the long work they do (the saver's display) still gets ticks and keys; they never nest.
 void RunDeferred() {
-  static bool running = false;
   auto& m = M();
-  if (running) return;
-  running = true;
+  if (m.runningDeferred) return;
+  m.runningDeferred = true;
   while (!m.deferred.empty() && m.handlerDepth == 0) {
     auto fn = m.deferred.front();
     m.deferred.erase(m.deferred.begin());
     fn();
   }
-  running = false;
+  m.runningDeferred = false;
 }
 
 void CheckTimeLimit() {
@@ -318,6 +317,9 @@ void WaitUntil(int64_t untilUs) {
   auto& m = M();
   m.lastPollEmpty = false;
   if (m.handlerDepth > 0) return;  // hooks never wait
+  // Drawing shown during a pause counts even when it is undone before the next poll
+  // (a blinking mark): that program is animating, not waiting for the user.
+  if (m.pollStreak > 0 && ForegroundDrew()) ResetStreak();
   for (;;) {
     Deliver(false);
     CheckTimeLimit();

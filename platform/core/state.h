@@ -33,6 +33,7 @@ struct Machine {
   irq::Handler vectors[256] = {};
   int handlerDepth = 0;
   std::vector<void (*)()> deferred;
+  bool runningDeferred = false;  // deferred calls never nest
   int64_t tickIndex = 0;  // ticks delivered since start
   uint8_t port60 = 0;
   keys::Key deliveringKey{};

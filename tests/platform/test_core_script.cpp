@@ -49,6 +49,13 @@ void WriteThenPoll(int i) {
   pc::clock::Delay(20);
   pc::con::KeyPressed();
 }
+void BlinkThenPoll(int) {
+  pc::video::Memory()[0] = '*';
+  pc::clock::Delay(100);
+  pc::video::Memory()[0] = ' ';
+  pc::clock::Delay(100);
+  pc::con::KeyPressed();
+}
 void BeepThenPoll(int i) {
   pc::speaker::On(i % 2 ? 440 : 880);
   pc::clock::Delay(20);
@@ -84,9 +91,10 @@ INSTANTIATE_TEST_SUITE_P(Table, Idle,
                          ::testing::Values(Loop{"key_polls", &PollKey, false, true},
                                            Loop{"mouse_polls", &PollMouse, false, true},
                                            Loop{"key_polls_with_the_clock_drawing", &PollKey, true, true},
-                                           Loop{"pauses_between_polls", &PauseThenPoll, false, true},
+                                           Loop{"pauses_between_polls_with_the_clock_drawing", &PauseThenPoll, true, true},
                                            Loop{"animation_writing_video_memory", &DrawThenPoll, false, false},
                                            Loop{"animation_through_the_console", &WriteThenPoll, true, false},
+                                           Loop{"blinking_mark_undone_before_each_poll", &BlinkThenPoll, true, false},
                                            Loop{"tones_between_polls", &BeepThenPoll, false, false}),
                          [](const auto& p) { return std::string(p.param.name); });
 
@@ -158,6 +166,34 @@ TEST(Deferred, ARequestMadeAgainWhileOneWaitsOrRunsIsOneRequest) {
   // Back to back while asked for two seconds: about five runs, not one per tick asked.
   EXPECT_GE(g_runs, 3);
   EXPECT_LE(g_runs, 6);
+}
+
+}  // namespace
+
+namespace {
+
+int g_deferredRuns = 0;
+pc::irq::Handler g_prevOnce = nullptr;
+void CountedWork() {
+  ++g_deferredRuns;
+  pc::clock::Delay(1000);
+}
+void AskOnce() {
+  if (g_deferredRuns == 0) pc::irq::Defer(&CountedWork);
+  g_prevOnce();
+}
+
+TEST(Deferred, AWorkCutShortByTheEndOfARunLeavesTheNextMachineFree) {
+  pc::core::Settings s;
+  s.timeLimitMs = 500;  // ends the run inside the deferred work
+  for (int run = 0; run < 2; ++run) {
+    pc::core::StartForTest("", s);
+    g_deferredRuns = 0;
+    g_prevOnce = pc::irq::GetVector(pc::irq::kTimer);
+    pc::irq::SetVector(pc::irq::kTimer, &AskOnce);
+    EXPECT_THROW(pc::clock::Delay(2000), pc::core::ProgramExited);
+    EXPECT_EQ(g_deferredRuns, 1) << "run " << run;
+  }
 }
 
 }  // namespace
