@@ -23,6 +23,7 @@ void SetBreakFlag(bool on) { M().breakFlag = on; }
 bool GetBreakFlag() { return M().breakFlag; }
 
 Date GetDate() {
+  core::SafePoint();  // a DOS call (inside a hook it delivers nothing)
   time_t secs = time_t(DosNowUs() / 1000000);
   tm t{};
   gmtime_r(&secs, &t);
@@ -30,14 +31,12 @@ Date GetDate() {
 }
 
 Time GetTime() {
-  int64_t us = DosNowUs();
-  time_t secs = time_t(us / 1000000);
-  tm t{};
-  gmtime_r(&secs, &t);
-  return {t.tm_hour, t.tm_min, t.tm_sec, int((us % 1000000) / 10000)};
+  core::SafePoint();  // a DOS call (inside a hook it delivers nothing)
+  return core::TimeOfDayNow();
 }
 
 int SetTime(const Time& want) {
+  core::SafePoint();
   if (want.hour < 0 || want.hour > 23 || want.minute < 0 || want.minute > 59 || want.second < 0 ||
       want.second > 59 || want.hundredths < 0 || want.hundredths > 99)
     return 13;  // invalid data
@@ -55,6 +54,14 @@ void Exit(int code) { core::EndRun(code); }
 }  // namespace pc::dos
 
 namespace pc::core {
+
+dos::Time TimeOfDayNow() {
+  int64_t us = dos::DosNowUs();
+  time_t secs = time_t(us / 1000000);
+  tm t{};
+  gmtime_r(&secs, &t);
+  return {t.tm_hour, t.tm_min, t.tm_sec, int((us % 1000000) / 10000)};
+}
 
 void SetTickCountFromClock() {
   int64_t dayUs = dos::DosNowUs() % dos::kDayUs;

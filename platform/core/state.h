@@ -12,6 +12,7 @@
 
 #include "platform/core/script.h"
 #include "platform/core/settings.h"
+#include "platform/dos.h"
 #include "platform/host/audio.h"
 #include "platform/host/frontend.h"
 #include "platform/interrupts.h"
@@ -100,6 +101,8 @@ void SkipTicksDue();
 void AdvanceTickCount(int64_t n);
 // Sets the BIOS tick count to the time of day of this program's DOS clock.
 void SetTickCountFromClock();
+// The DOS clock's time of day without a safe point: the source a timer hook may use.
+dos::Time TimeOfDayNow();
 inline constexpr int64_t kTicksPerDay = 0x1800B0;
 inline constexpr uint16_t kMidnightFlag = 0x70;
 void DeliverKey(keys::Key key);

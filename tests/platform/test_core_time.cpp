@@ -131,6 +131,19 @@ TEST(DosClock, ATimerHookReadsTheTimeOfDayWithoutNesting) {
   EXPECT_EQ(g_hookSecond, 2);
 }
 
+TEST(DosClock, AProgramWaitingOnTheDosTimeStillGetsItsTicks) {
+  // The busy wait of a DOS program for the next second: interrupts go on meanwhile.
+  pc::core::StartForTest();
+  pc::core::M().settings.virtualClock = false;
+  g_hookCalls = 0;
+  g_prevTimer = pc::irq::GetVector(pc::irq::kTimer);
+  pc::irq::SetVector(pc::irq::kTimer, &TimeReadingHook);
+  int64_t end = pc::clock::NowMs() + 300;
+  while (pc::clock::NowMs() < end) pc::dos::GetTime();
+  pc::irq::SetVector(pc::irq::kTimer, g_prevTimer);
+  EXPECT_GE(g_hookCalls, 4);  // 300 ms is 5 ticks
+}
+
 TEST(ChildProgram, TheTicksItTookAreCountedButNotDeliveredAsABurst) {
   pc::core::StartForTest();
   pc::core::M().settings.virtualClock = false;  // a child takes real time
