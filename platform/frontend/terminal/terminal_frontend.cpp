@@ -1,0 +1,355 @@
+// The terminal front end: the curses screen and the input decoder on the process's
+// terminal, plus what only a real terminal needs: window-size changes through a
+// self-pipe, standard error kept off the screen, the Linux console's keyboard LEDs,
+// and a restore that a signal handler can run.
+#include <errno.h>
+#include <fcntl.h>
+#include <linux/kd.h>
+#include <signal.h>
+#include <sys/epoll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/timerfd.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+
+#include "platform/cp437.h"
+#include "platform/frontend/terminal/decoder.h"
+#include "platform/frontend/terminal/screen.h"
+#include "platform/host/frontend.h"
+#include "platform/video.h"
+
+namespace pc::host {
+
+namespace {
+
+int gWinchWrite = -1;
+
+void OnWinch(int) {
+  int saved = errno;
+  char c = 1;
+  if (gWinchWrite >= 0) (void)!::write(gWinchWrite, &c, 1);
+  errno = saved;
+}
+
+int64_t HostUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+void WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    size -= size_t(n);
+  }
+}
+
+// The screen's text as it should stay in the terminal: rows up to the last one with
+// anything on it, trailing blanks trimmed.
+std::string ScreenText(const uint8_t* cells, bool utf8) {
+  std::vector<std::string> rows;
+  size_t used = 0;
+  for (int r = 1; r <= video::kRows; ++r) {
+    std::u32string row;
+    for (int c = 1; c <= video::kColumns; ++c) row.push_back(cp437::Glyph(cells[video::Offset(c, r)]));
+    while (!row.empty() && (row.back() == U' ' || row.back() == U'\u00A0')) row.pop_back();
+    std::string line;
+    for (char32_t u : row) {
+      if (utf8)
+        cp437::AppendUtf8(line, u);
+      else
+        line.push_back(u < 0x80 ? char(u) : '?');
+    }
+    rows.push_back(line);
+    if (!line.empty()) used = rows.size();
+  }
+  std::string text;
+  for (size_t i = 0; i < used; ++i) text += rows[i] + "\n";
+  return text;
+}
+
+
+class TerminalFrontEnd final : public FrontEnd {
+ public:
+  bool Open(std::string& error);
+  ~TerminalFrontEnd() override;
+
+  void Present(const ScreenState& screen) override;
+  int InputFd() override { return epoll_; }
+  void ReadInput(std::vector<InputEvent>& out) override;
+  int64_t NextWakeUs(int64_t nowUs) override { return screen_ ? screen_->NextBlinkUs(nowUs) : -1; }
+  void Suspend() override;
+  void Resume() override;
+  void Close(const ScreenState& last) override;
+  void EmergencyRestore() override;
+
+ private:
+  void Resize();
+  void RedirectStderr();
+  void RestoreStderr();
+  void SetLeds(const Leds& leds);
+  void ArmTimer();
+  void Release();
+
+  std::unique_ptr<term::Screen> screen_;
+  term::InputDecoder decoder_{term::InputDecoder::Options{}};
+  int epoll_ = -1, timer_ = -1, winchRead_ = -1;
+  struct sigaction oldWinch_ {};
+  termios shellMode_{};
+  bool haveShellMode_ = false;
+
+  std::string program_;
+  std::string logPath_;
+  bool logCreated_ = false;
+  int savedStderr_ = -1;  // the real standard error while fd 2 goes to the log
+
+  bool console_ = false;  // a Linux virtual console: KDSETLED works
+  Leds leds_;
+  bool ledsSet_ = false;
+
+  uint8_t cells_[video::kBytes]{};
+  ScreenState last_;
+  bool haveLast_ = false;
+  bool closed_ = false;
+};
+
+bool TerminalFrontEnd::Open(std::string& error) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error = "PC_FRONTEND=terminal: la entrada o la salida estándar no es una terminal; use PC_FRONTEND=headless";
+    return false;
+  }
+  program_ = program_invocation_short_name;
+  std::setlocale(LC_CTYPE, "");
+  bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  if (!utf8)
+    std::fprintf(stderr, "%s: aviso: la configuración regional no es UTF-8 (LANG=%s); se dibuja con los caracteres de línea de la terminal\n",
+                 program_.c_str(), std::getenv("LANG") ? std::getenv("LANG") : "");
+  haveShellMode_ = tcgetattr(STDIN_FILENO, &shellMode_) == 0;
+
+  // Ours before curses starts, so curses leaves window-size changes to us.
+  int winch[2];
+  if (pipe2(winch, O_CLOEXEC | O_NONBLOCK) != 0) {
+    error = std::string("PC_FRONTEND=terminal: ") + std::strerror(errno);
+    return false;
+  }
+  winchRead_ = winch[0];
+  gWinchWrite = winch[1];
+  struct sigaction sa {};
+  sa.sa_handler = OnWinch;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &sa, &oldWinch_);
+
+  RedirectStderr();
+  screen_ = term::Screen::Open(stdout, stdin, program_, error);
+  if (!screen_) {
+    Release();
+    return false;
+  }
+  term::InputDecoder::Options options;
+  options.escTimeoutUs = 0;  // curses has already waited its ESCDELAY for the rest
+  options.utf8 = screen_->Utf8();
+  decoder_ = term::InputDecoder(options);
+  for (auto& [code, key] : screen_->KeyCodes()) decoder_.AddCode(code, key);
+
+  epoll_ = epoll_create1(EPOLL_CLOEXEC);
+  timer_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  for (int fd : {STDIN_FILENO, winchRead_, timer_}) {
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = fd;
+    epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev);
+  }
+  char ledState = 0;
+  console_ = ioctl(STDOUT_FILENO, KDGETLED, &ledState) == 0;
+  Resize();
+  return true;
+}
+
+TerminalFrontEnd::~TerminalFrontEnd() {
+  if (!closed_) Close(last_);
+}
+
+void TerminalFrontEnd::RedirectStderr() {
+  if (savedStderr_ >= 0 || !isatty(STDERR_FILENO)) return;
+  if (logPath_.empty()) {
+    const char* dir = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    if (dir == nullptr || *dir == '\0' || stat(dir, &st) != 0 || !S_ISDIR(st.st_mode)) dir = "/tmp";
+    logPath_ = std::string(dir) + "/" + program_ + "-" + std::to_string(getpid()) + ".log";
+  }
+  int flags = O_WRONLY | O_CLOEXEC | O_NOFOLLOW | (logCreated_ ? O_APPEND : O_CREAT | O_EXCL);
+  int fd = open(logPath_.c_str(), flags, 0600);
+  if (fd >= 0) {
+    logCreated_ = true;
+  } else {
+    fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  }
+  if (fd < 0) return;
+  savedStderr_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  dup2(fd, STDERR_FILENO);
+  close(fd);
+}
+
+void TerminalFrontEnd::RestoreStderr() {
+  if (savedStderr_ < 0) return;
+  fflush(stderr);
+  dup2(savedStderr_, STDERR_FILENO);
+  close(savedStderr_);
+  savedStderr_ = -1;
+}
+
+void TerminalFrontEnd::SetLeds(const Leds& leds) {
+  if (!console_ || (ledsSet_ && leds == leds_)) return;
+  char bits = char((leds.scroll ? LED_SCR : 0) | (leds.num ? LED_NUM : 0) | (leds.caps ? LED_CAP : 0));
+  ioctl(STDOUT_FILENO, KDSETLED, bits);
+  leds_ = leds;
+  ledsSet_ = true;
+}
+
+void TerminalFrontEnd::Present(const ScreenState& screen) {
+  if (closed_ || !screen_ || screen.cells == nullptr) return;
+  std::memcpy(cells_, screen.cells, sizeof cells_);
+  last_ = screen;
+  last_.cells = cells_;
+  haveLast_ = true;
+  screen_->Present(last_);
+  SetLeds(screen.leds);
+}
+
+void TerminalFrontEnd::Resize() {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
+  screen_->Resize(ws.ws_row, ws.ws_col);
+  if (haveLast_) screen_->Present(last_);
+}
+
+void TerminalFrontEnd::ArmTimer() {
+  itimerspec spec{};
+  int64_t deadline = decoder_.DeadlineUs();
+  if (deadline >= 0) {
+    spec.it_value.tv_sec = deadline / 1000000;
+    spec.it_value.tv_nsec = long(deadline % 1000000) * 1000 + 1;
+  }
+  timerfd_settime(timer_, TFD_TIMER_ABSTIME, &spec, nullptr);
+}
+
+void TerminalFrontEnd::ReadInput(std::vector<InputEvent>& out) {
+  if (closed_ || !screen_ || screen_->Left()) return;
+  epoll_event events[4];
+  int n = epoll_wait(epoll_, events, 4, 0);
+  for (int i = 0; i < n; ++i) {
+    int fd = events[i].data.fd;
+    if (fd == winchRead_) {
+      char buf[64];
+      while (::read(winchRead_, buf, sizeof buf) > 0) {
+      }
+      Resize();
+    } else if (fd == timer_) {
+      uint64_t expirations;
+      (void)!::read(timer_, &expirations, sizeof expirations);
+    } else if (fd == STDIN_FILENO && (events[i].events & (EPOLLHUP | EPOLLERR))) {
+      // The terminal went away: nothing can reach the program any more. Ending as a
+      // hang-up does, through the same restore.
+      epoll_ctl(epoll_, EPOLL_CTL_DEL, STDIN_FILENO, nullptr);
+      raise(SIGHUP);
+    }
+  }
+  for (int unit; (unit = screen_->ReadUnit()) >= 0;) decoder_.Feed(unit, HostUs(), out);
+  decoder_.Flush(HostUs(), out);
+  ArmTimer();
+}
+
+void TerminalFrontEnd::Suspend() {
+  if (closed_ || !screen_) return;
+  screen_->Leave();
+  if (console_) ioctl(STDOUT_FILENO, KDSETLED, 0xFF);
+  ledsSet_ = false;
+  RestoreStderr();
+}
+
+void TerminalFrontEnd::Resume() {
+  if (closed_ || !screen_) return;
+  // After a stop the terminal may have been restored behind curses' back: leave
+  // properly first, so that entering again sets everything up.
+  if (!screen_->Left()) screen_->Leave();
+  RedirectStderr();
+  screen_->Enter();
+  Resize();
+  if (haveLast_) {
+    screen_->Present(last_);
+    SetLeds(last_.leds);
+  }
+}
+
+void TerminalFrontEnd::Close(const ScreenState& last) {
+  if (closed_) return;
+  closed_ = true;
+  const uint8_t* cells = last.cells ? last.cells : haveLast_ ? cells_ : nullptr;
+  bool utf8 = screen_ && screen_->Utf8();
+  if (screen_) screen_->Leave();
+  if (console_) ioctl(STDOUT_FILENO, KDSETLED, 0xFF);
+  RestoreStderr();
+  if (cells != nullptr) {
+    std::string text = ScreenText(cells, utf8);
+    WriteAll(STDOUT_FILENO, text.data(), text.size());
+  }
+  screen_.reset();
+  // What went to standard error while the screen was up is not lost.
+  if (logCreated_) {
+    int fd = open(logPath_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd >= 0) {
+      char buf[4096];
+      for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) WriteAll(STDERR_FILENO, buf, size_t(n));
+      close(fd);
+    }
+    unlink(logPath_.c_str());
+    logCreated_ = false;
+  }
+  Release();
+}
+
+void TerminalFrontEnd::Release() {
+  RestoreStderr();
+  if (winchRead_ >= 0) {
+    sigaction(SIGWINCH, &oldWinch_, nullptr);
+    close(winchRead_);
+    close(gWinchWrite);
+    winchRead_ = gWinchWrite = -1;
+  }
+  if (epoll_ >= 0) close(epoll_);
+  if (timer_ >= 0) close(timer_);
+  epoll_ = timer_ = -1;
+}
+
+// From a signal handler: only writes, ioctls and termios calls.
+void TerminalFrontEnd::EmergencyRestore() {
+  if (closed_ || !screen_ || screen_->Left()) return;
+  const std::string& bytes = screen_->EmergencyBytes();
+  WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
+  WriteAll(STDOUT_FILENO, "\r\n", 2);
+  if (haveShellMode_) tcsetattr(STDIN_FILENO, TCSANOW, &shellMode_);
+  if (console_) ioctl(STDOUT_FILENO, KDSETLED, 0xFF);
+  if (savedStderr_ >= 0) dup2(savedStderr_, STDERR_FILENO);
+}
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(std::string& error) {
+  auto front = std::make_unique<TerminalFrontEnd>();
+  if (!front->Open(error)) return nullptr;
+  return front;
+}
+
+}  // namespace pc::host
