@@ -2,6 +2,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -134,10 +135,30 @@ void SleepUntil(int64_t until) {
   if (host::WaitHost(ns, frontFd)) DrainFrontEnd();
 }
 
+// SIGCONT arrives in a signal handler, where neither the terminal library nor the
+// machine may be touched: it only leaves a note for the next safe point.
+volatile std::sig_atomic_t g_resumePending = 0;
+void Resumed() { g_resumePending = 1; }
+
+// After a stop the terminal is set up again, and the ticks of the stopped time are
+// counted without reaching the hooks as one burst.
+void ResumeAfterStop() {
+  if (!g_resumePending) return;
+  g_resumePending = 0;
+  auto& m = M();
+  SkipTicksDue();
+  NoteActivity();
+  if (m.frontEnd) {
+    m.frontEnd->Resume();
+    m.everPresented = false;
+  }
+}
+
 void Deliver(bool idle) {
   auto& m = M();
   if (m.inSafePoint || m.handlerDepth > 0) return;
   m.inSafePoint = true;
+  ResumeAfterStop();
   DeliverTicksDue();
   if (!m.settings.virtualClock || m.frontEnd) {
     // Host input that arrived while the program computed.
@@ -172,13 +193,6 @@ void ResetStreak() {
 
 void EmergencyRestore() {
   if (g_machine && g_machine->frontEnd) g_machine->frontEnd->EmergencyRestore();
-}
-
-void Resumed() {
-  if (g_machine && g_machine->frontEnd) {
-    g_machine->frontEnd->Resume();
-    g_machine->everPresented = false;
-  }
 }
 
 void CloseFrontEnd() {
