@@ -43,23 +43,6 @@ bool ValidDateTime(const std::string& s) {
   return d <= maxDay;
 }
 
-bool ValidPort(const std::string& s) {
-  int64_t port;
-  return ParseInt(s, port, 1, 65535);
-}
-
-// The forms of PC_COM1; whether the line can be had is for the serial port to find.
-bool ValidCom1(const std::string& s) {
-  if (s == "pty") return true;
-  if (s.size() > 1 && s[0] == '/') return true;
-  if (s.rfind("tcp-listen:", 0) == 0) return ValidPort(s.substr(11));
-  if (s.rfind("tcp:", 0) == 0) {
-    size_t colon = s.rfind(':');
-    return colon > 4 && ValidPort(s.substr(colon + 1));
-  }
-  return false;
-}
-
 }  // namespace
 
 const Settings& GetSettings() { return g_settings; }
@@ -168,10 +151,8 @@ bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal) {
     if (!ParseInt(v, n, 0, 655360)) return bad("PC_HEAP", v, "a heap size in bytes from 0 to 655360");
     s.heapBytes = uint32_t(n);
   }
-  if (const char* v = Env("PC_COM1")) {
-    if (!ValidCom1(v)) return bad("PC_COM1", v, "a device /dev/..., pty, tcp-listen:PORT or tcp:HOST:PORT");
-    s.com1 = v;
-  }
+  // The serial port knows its line's forms and names them when it opens the line.
+  if (const char* v = Env("PC_COM1")) s.com1 = v;
   g_settings = s;
   return true;
 }
