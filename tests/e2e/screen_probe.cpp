@@ -49,6 +49,12 @@ void DrawScreen() {
   for (int i = 0; i < 8; ++i) Put(10 + 3 * i, 6, " " + std::to_string(i) + " ", uint8_t(i << 4 | 0x0F));
   Put(1, 8, "Parpadeo:", 0x07);
   Put(11, 8, "PARPADEO", 0x8E);
+  // Every code, 64 to a row: what the terminal shows must read back as the same codes.
+  Put(1, 12, "Codigos:", 0x07);
+  for (int c = 0; c < 256; ++c) {
+    char ch = char(c);
+    Put(9 + c % 64, 12 + c / 64, std::string_view(&ch, 1), 0x07);
+  }
   Line(25, "Ctrl+X termina   1 oculto  2 linea  3 bloque  4 Bloq Mayus", 0x70);
 }
 
