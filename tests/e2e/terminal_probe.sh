@@ -2,10 +2,12 @@
 # The terminal front end in a real terminal: tmux at 80x25 runs screen_probe, and the
 # pane is read back with capture-pane for glyphs, colours, blink, cursor, every key a
 # program reads, mouse clicks, the LED indicators, a resize and what stays after the end.
-#   usage: terminal_probe.sh BUILD_DIR      (exit 77: tmux missing, test skipped)
+#   usage: terminal_probe.sh BIN_DIR   (the build's bin directory, or the build directory;
+#                                       exit 77: tmux missing, test skipped)
 set -u
-BUILD=${1:?usage: terminal_probe.sh BUILD_DIR}
+BUILD=${1:?usage: terminal_probe.sh BIN_DIR}
 PROBE=$(cd "$BUILD" && pwd)/screen_probe
+[ -x "$PROBE" ] || PROBE=$(cd "$BUILD" && pwd)/bin/screen_probe
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
 [ -x "$PROBE" ] || { echo "missing $PROBE"; exit 1; }
 export LC_ALL=C.UTF-8
@@ -45,7 +47,7 @@ start_probe() {  # TERM inside tmux
 set -g default-terminal "$1"
 set -g escape-time 25
 CONF
-  T new-session -d -x 80 -y 25 -s probe "env PC_FRONTEND=terminal LANG=C.UTF-8 PC_SOUND=off $PROBE; echo probe-status=\$?; sleep 60"
+  T new-session -d -x 80 -y 25 -s probe "env PC_FRONTEND=terminal LANG=C.UTF-8 PC_SOUND=off $PROBE; echo probe-status=\$?; stty -a | grep -q \" icanon \" && echo tty-cooked; sleep 60"
   # (resize-window below switches the window to a manual size by itself)
   wait_row 25 "Ctrl+X termina" || { echo "the probe did not come up"; exit 1; }
 }
@@ -165,6 +167,7 @@ wait_row 20 "$(printf 'Tecla n=%03d scan=30 ascii=62' $n)"
 # The end: the terminal is given back and the last screen's text stays.
 T send-keys -t probe C-x
 wait_pane "probe-status=0"
+wait_pane "tty-cooked"
 [ "$(info '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{cursor_flag}')" == "0001" ] ||
   fail "terminal not restored: alternate, mouse, sgr, cursor = $(info '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{cursor_flag}')"
 after=$(pane -S -30)
@@ -182,6 +185,23 @@ n=0
 key C-Left 73 00; key C-Right 74 00; key Home 47 00; key End 4F 00; key F1 3B 00; key Escape 01 1B
 T send-keys -t probe C-x
 T kill-server
+
+# ---------------------------------------------------------------- signals
+# A signal that ends the program still gives the terminal back, and the process ends
+# as the signal says (status 128 + signal number).
+for sig in TERM HUP SEGV; do
+  start_probe tmux-256color
+  T send-keys -t probe 3  # block cursor, so its reset shows too
+  wait_row 10 "cursor (bloque)"
+  pid=$(pgrep -P "$(info '#{pane_pid}')" screen_probe)
+  [ -n "$pid" ] || { fail "SIG$sig: no probe process"; T kill-server; continue; }
+  kill -"$sig" "$pid"
+  wait_pane "probe-status=$((128 + $(kill -l "$sig")))"
+  wait_pane "tty-cooked"
+  [ "$(info '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{cursor_flag}')" == "0001" ] ||
+    fail "SIG$sig: terminal not restored: $(info '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{cursor_flag}')"
+  T kill-server
+done
 
 # ---------------------------------------------------------------- no terminal
 out=$(PC_FRONTEND=terminal "$PROBE" </dev/null 2>&1 >/dev/null); status=$?
