@@ -2,6 +2,7 @@
 // shades, the 16 colours, a blinking cell) and echoes every key and mouse change it
 // gets, so a test driving a real terminal can read them back from the screen.
 //   1 2 3   cursor hidden, underline, block      4   toggles Caps Lock (LEDs)
+//   5       writes a line to standard error (it must not land on the screen)
 //   Ctrl+X  ends, leaving "Fin de la prueba de pantalla." as the last line
 #include <cstdio>
 #include <string>
@@ -93,6 +94,10 @@ int main(int argc, char** argv) {
       if (ascii == '4') {
         pc::bios::DataArea(pc::bios::kKeyboardFlags) ^= pc::bios::kCapsLock;
         pc::bios::SyncLeds();
+      }
+      if (ascii == '5') {
+        std::fprintf(stderr, "mensaje de prueba en stderr\n");
+        std::fflush(stderr);
       }
       pc::con::GotoXY(5, 10);
     }

@@ -164,6 +164,11 @@ T resize-window -t probe -x 80 -y 25
 wait_row 1 "╔════"
 wait_row 20 "$(printf 'Tecla n=%03d scan=30 ascii=62' $n)"
 
+# Standard error stays off the screen while it is up, and is shown once it is given back.
+key 5 06 35
+sleep 0.3
+[[ "$(pane)" != *"mensaje de prueba en stderr"* ]] || fail "standard error landed on the screen"
+
 # The end: the terminal is given back and the last screen's text stays.
 T send-keys -t probe C-x
 wait_pane "probe-status=0"
@@ -173,6 +178,7 @@ wait_pane "tty-cooked"
 after=$(pane -S -30)
 [[ "$after" == *"Fin de la prueba de pantalla."* ]] || fail "last line gone: $after"
 [[ "$after" == *"╔════"* ]] || fail "screen text not left behind"
+[[ "$after" == *"mensaje de prueba en stderr"* ]] || fail "standard error of the session lost"
 T kill-server
 
 # ---------------------------------------------------------------- 8 colours, screen

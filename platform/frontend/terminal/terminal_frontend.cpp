@@ -22,6 +22,7 @@
 
 #include "platform/cp437.h"
 #include "platform/frontend/terminal/decoder.h"
+#include "platform/frontend/terminal/glyph_fallback.h"
 #include "platform/frontend/terminal/screen.h"
 #include "platform/host/frontend.h"
 #include "platform/video.h"
@@ -69,7 +70,7 @@ std::string ScreenText(const uint8_t* cells, bool utf8) {
       if (utf8)
         cp437::AppendUtf8(line, u);
       else
-        line.push_back(u < 0x80 ? char(u) : '?');
+        line.push_back(term::AsciiFor(u));
     }
     rows.push_back(line);
     if (!line.empty()) used = rows.size();
@@ -159,7 +160,6 @@ bool TerminalFrontEnd::Open(std::string& error) {
   }
   term::InputDecoder::Options options;
   options.escTimeoutUs = 0;  // curses has already waited its ESCDELAY for the rest
-  options.utf8 = screen_->Utf8();
   decoder_ = term::InputDecoder(options);
   for (auto& [code, key] : screen_->KeyCodes()) decoder_.AddCode(code, key);
 
