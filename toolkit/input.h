@@ -22,5 +22,7 @@ void IntToText(std::string& text, long value, int16_t width);
 void PadText(std::string& text, char ch, int16_t width, int16_t mode);
 void UpperText(std::string& out, std::string_view text);
 bool HasFreeMemory(uint32_t bytes);
+// The capital of "a" to "z"; any other character unchanged.
+char UpperChar(char c);
 
 }  // namespace toolkit

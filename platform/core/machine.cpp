@@ -21,6 +21,7 @@ namespace {
 Machine* g_machine = nullptr;
 constexpr int64_t kFrameNs = 16666667;  // 60 frames a second
 constexpr double kTickUs = 1e6 / irq::kTicksPerSecond;
+constexpr int kBusyPolls = 8;
 
 bool Headless() { return !M().frontEnd; }
 
@@ -261,7 +262,7 @@ void SafePoint() { Deliver(false); }
 
 void NoteActivity() {
   auto& m = M();
-  m.lastPollEmpty = false;
+  m.emptyPolls = 0;
   m.pollStreak = 0;
 }
 
@@ -269,15 +270,17 @@ void IdlePollResult(bool found) {
   auto& m = M();
   if (m.handlerDepth > 0) return;
   if (found) {
-    m.lastPollEmpty = false;
+    m.emptyPolls = 0;
     ResetStreak();
     Deliver(false);
     return;
   }
   // Polls with drawing in between are an animation, not an idle program.
   bool drew = m.pollStreak > 0 && ForegroundDrew();
-  bool sleep = m.lastPollEmpty && !drew;
-  m.lastPollEmpty = true;
+  // A few checks in a row are a program's own logic and cost nothing; only a loop of
+  // them is a busy wait, and that one sleeps until input or the next tick.
+  m.emptyPolls = drew ? 1 : m.emptyPolls + 1;
+  bool sleep = m.emptyPolls > kBusyPolls;
   if (m.pollStreak == 0 || drew) {
     m.pollStreak = 1;
     m.streakStartUs = NowUs();
@@ -301,7 +304,7 @@ void IdlePoll() { IdlePollResult(false); }
 
 void WaitUntil(int64_t untilUs) {
   auto& m = M();
-  m.lastPollEmpty = false;
+  m.emptyPolls = 0;
   if (m.handlerDepth > 0) return;  // hooks never wait
   for (;;) {
     Deliver(false);
@@ -314,7 +317,7 @@ void WaitUntil(int64_t untilUs) {
 
 void WaitForKey() {
   auto& m = M();
-  m.lastPollEmpty = false;
+  m.emptyPolls = 0;
   for (;;) {
     Deliver(BufferEmpty());
     if (!BufferEmpty()) return;

@@ -44,7 +44,7 @@ struct Machine {
   int64_t dosOffsetUs = 0;     // set time moves this program's clock only
 
   // Polling and idleness.
-  bool lastPollEmpty = false;
+  int emptyPolls = 0;  // empty polls in a row with no other platform call between
   int pollStreak = 0;
   int64_t streakStartUs = 0;
   std::array<uint8_t, 4000> streakVram{};

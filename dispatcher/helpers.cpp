@@ -1,0 +1,168 @@
+#include "dispatcher/helpers.h"
+
+#include <string>
+
+#include "platform/bios.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/random.h"
+
+namespace dispatcher {
+
+namespace con = pc::con;
+
+int32_t MinCpuTime(const ProcessTable& table, int32_t n) {
+  int32_t m = table[1];
+  for (int32_t i = 2; i <= n; ++i)
+    if (table[i] < m) m = table[i];
+  return m;
+}
+
+int32_t IndexOfTime(int32_t value, const ProcessTable& table, int32_t n, bool& found) {
+  for (int32_t i = 1; i <= n; ++i)
+    if (table[i] == value) {
+      found = true;
+      return i;
+    }
+  found = false;
+  return 0;
+}
+
+bool AllSlotsAre(const ProcessTable& table, int32_t value) {
+  for (int i = 1; i <= kProcesses; ++i)
+    if (table[i] != value) return false;
+  return true;
+}
+
+std::string ProcessLine(int i) { return "Proceso: " + std::to_string(i) + " Tiempo de CPU: "; }
+
+int32_t PickCpuTime(bool zeroAllowed) {
+  using pc::rnd::Random;
+  int32_t t = Random(10);
+  for (;;) {
+    if (Random(10) == t) {
+      int inner = Random(10);  // drawn before the outer one
+      t = Random(10 - inner / 2);
+    }
+    if (Random(10) == t) continue;
+    if (!zeroAllowed && t == 0) continue;
+    return t;
+  }
+}
+
+void BreakOff() {
+  pc::dos::SetBreakFlag(false);
+  con::SetCheckBreak(false);
+}
+
+void HideCursor() { pc::bios::SetCursorShape(0x20, 0x20); }
+void ShowCursor() { pc::bios::SetCursorShape(0x07, 0x07); }
+
+void Beep(unsigned hz, unsigned ms) {
+  con::Sound(hz);
+  con::Delay(ms);
+  con::NoSound();
+}
+
+void Pause(unsigned ms) { con::Delay(ms); }
+
+void LedOn(uint8_t mask) {
+  pc::bios::DataArea(pc::bios::kKeyboardFlags) |= mask;
+  pc::bios::SyncLeds();
+}
+
+void LedOff(uint8_t mask) {
+  pc::bios::DataArea(pc::bios::kKeyboardFlags) &= uint8_t(~mask);
+  pc::bios::SyncLeds();
+}
+
+void LedAlarm() {
+  constexpr uint8_t kAll = pc::bios::kCapsLock | pc::bios::kNumLock | pc::bios::kScrollLock;
+  BreakOff();
+  for (int i = 0; i < 10; ++i) {
+    LedOn(kAll);
+    Beep(450, 25);
+    Pause(30);
+    LedOff(kAll);
+    Beep(800, 45);
+    Pause(30);
+  }
+  for (int i = 0; i < 2; ++i) {
+    LedOn(pc::bios::kCapsLock);
+    Beep(450, 25);
+    LedOff(pc::bios::kCapsLock);
+    LedOn(pc::bios::kNumLock);
+    Beep(800, 30);
+    LedOff(pc::bios::kNumLock);
+    LedOn(pc::bios::kScrollLock);
+    Beep(100, 20);
+    LedOff(pc::bios::kScrollLock);
+    Beep(400, 35);
+  }
+  LedOn(kAll);
+}
+
+void Write(std::string_view text) { con::Write(text); }
+void Write(int32_t number) { con::Write(std::to_string(number)); }
+void EndLine() { con::WriteLn(); }
+
+void Line(std::string_view text) {
+  con::WriteLn();
+  con::Write(text);
+}
+
+void WriteIn(int fg, int bg, std::string_view text) {
+  uint8_t before = con::TextAttr();
+  SetColours(fg, bg);
+  con::Write(text);
+  con::SetTextAttr(before);
+}
+
+void WriteBlink(std::string_view text) {
+  uint8_t before = con::TextAttr();
+  con::TextColor(kBlinkWhite);
+  con::Write(text);
+  con::SetTextAttr(before);
+}
+
+void SetColours(int fg, int bg) {
+  con::TextColor(fg);
+  con::TextBackground(bg);
+}
+
+void NormalColours() { con::NormVideo(); }
+
+void DeleteLine(int times) {
+  for (int i = 0; i < times; ++i) con::DelLine();
+}
+
+namespace {
+char ReadUpper() {
+  char c = con::ReadKey();
+  if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return c;
+}
+}  // namespace
+
+void WaitEnter() {
+  while (ReadUpper() != 13) {
+  }
+}
+
+bool AskRepeat() {
+  for (;;) {
+    char c = ReadUpper();
+    if (c == 'S') return true;
+    if (c == 'N' || c == 27) return false;  // "N" counts as Esc
+  }
+}
+
+Priority PriorityOf(int32_t drawn) {
+  if (drawn == 1) return Priority::A;
+  if (drawn == 2) return Priority::M;
+  return Priority::B;
+}
+
+char PriorityLetter(Priority p) { return p == Priority::A ? 'A' : p == Priority::M ? 'M' : 'B'; }
+
+}  // namespace dispatcher

@@ -1,0 +1,12 @@
+// The five scheduling methods, narrated line by line in the inner text window.
+#pragma once
+
+namespace dispatcher {
+
+void RunSpf();
+void RunFifo();
+void RunRoundRobin();
+void RunPriorities();
+void RunQuantumPriorities();
+
+}  // namespace dispatcher

@@ -1,0 +1,106 @@
+// Round robin with a quantum of three seconds, told line by line: rotations over the
+// five processes until every time is used up; a blocked process sits out its rotation.
+#include <string>
+
+#include "dispatcher/helpers.h"
+#include "dispatcher/methods.h"
+#include "platform/console.h"
+#include "platform/random.h"
+
+namespace dispatcher {
+
+namespace {
+
+constexpr int32_t kFinished = 0;
+constexpr int32_t kBlocked = -1;
+
+void Turn(ProcessTable& table, SavedTimes& saved, int p) {
+  int quantumUsed = 0;
+  EndLine();
+  if (table[p] == kFinished) return;
+  WriteIn(kWhite, kBlack, "Listo");
+  Pause(1000);
+  DeleteLine(1);
+  NormalColours();
+  Write("Ejecutando: ");
+  Write("Proceso " + std::to_string(p) + ": ");
+  const int32_t n = table[p];
+  for (int32_t k = 1; k <= n; ++k) {
+    Write(" " + std::to_string(k));
+    // Process 5 pays for its tick before the draw, so a blocking tick costs it a second.
+    if (p == kProcesses) --table[p];
+    if (pc::rnd::Random(10) == k) {
+      Beep(1000, 250);
+      WriteBlink("~");
+      LedAlarm();
+      WriteIn(kWhite, kBlack, " Bloqueado");
+      saved[p] = int16_t(table[p]);
+      table[p] = kBlocked;
+      return;
+    }
+    if (p != kProcesses) --table[p];
+    ++quantumUsed;
+    Pause(500);
+    if (quantumUsed == Quantum) return;
+  }
+}
+
+void Summary(const ProcessTable& table) {
+  EndLine();
+  for (int i = 1; i <= kProcesses; ++i) {
+    Line(ProcessLine(i));
+    if (table[i] == kFinished)
+      WriteIn(kWhite, kBlack, " Terminado");
+    else if (table[i] == kBlocked)
+      WriteIn(kWhite, kBlack, " Bloqueado");
+    else
+      WriteIn(kWhite, kBlack, " Pendientes " + std::to_string(table[i]) + " Segundos");
+  }
+}
+
+void OneRun() {
+  ProcessTable table{};
+  SavedTimes saved{};
+  pc::con::ClrScr();
+  Write("Round Robin Quantum = Quantum=3segundos/cpu");
+  EndLine();
+  Write("Tiempo asignado a cada proceso por Rotacion");
+  EndLine();
+
+  for (int i = 1; i <= kProcesses; ++i) table[i] = PickCpuTime(false);
+  for (int i = 1; i <= kProcesses; ++i) {
+    Line(ProcessLine(i));
+    Pause(500);
+    Write(table[i]);
+    WriteIn(kWhite, kBlack, " Nuevo");
+  }
+
+  for (;;) {
+    for (int p = 1; p <= kProcesses; ++p) Turn(table, saved, p);
+    Summary(table);
+    for (int i = 1; i <= kProcesses; ++i)
+      if (table[i] == kBlocked) table[i] = saved[i];
+    if (AllSlotsAre(table, kFinished)) return;
+    EndLine();
+    SetColours(kWhite, kBlack);
+    Beep(450, 250);
+    Write("Volviendo a Rotar...un momento");
+    Pause(1000);
+    DeleteLine(1);
+    EndLine();
+    WriteIn(kWhite, kBlack, "Terminando Pendientes y Desbloqueando");
+    Pause(1500);
+    DeleteLine(1);
+  }
+}
+
+}  // namespace
+
+void RunRoundRobin() {
+  do {
+    OneRun();
+    Line("Desea Volver a Repetir el Proceso Round Robin Quantum? [S/N]");
+  } while (AskRepeat());
+}
+
+}  // namespace dispatcher

@@ -1,0 +1,126 @@
+// Shortest process first, told line by line: served shortest first with blocking, the
+// blocked ones unblocked with their whole time, then the pending ones served.
+#include <string>
+
+#include "dispatcher/helpers.h"
+#include "dispatcher/methods.h"
+#include "platform/console.h"
+#include "platform/random.h"
+
+namespace dispatcher {
+
+namespace {
+
+constexpr int32_t TimeFinished = 9999;
+constexpr int32_t TimeBlocked = 10000;
+
+bool AnyCpuTime(const ProcessTable& table) {
+  for (int i = 1; i <= kProcesses; ++i)
+    if (table[i] != TimeFinished && table[i] != TimeBlocked) return true;
+  return false;
+}
+
+void ProcessList(const ProcessTable& table) {
+  for (int i = 1; i <= kProcesses; ++i) {
+    Line(ProcessLine(i));
+    if (table[i] == TimeFinished)
+      WriteIn(kWhite, kBlack, " Terminado");
+    else if (table[i] == TimeBlocked)
+      WriteIn(kWhite, kBlack, " Bloqueado");
+    else
+      Write(table[i]);
+  }
+}
+
+// The "Listo" notice for process p, shown for a second and deleted, then the run line.
+void AnnounceRun(int32_t p) {
+  EndLine();
+  Pause(500);
+  EndLine();
+  WriteBlink("Listo");
+  NormalColours();
+  Write(" Proceso: " + std::to_string(p));
+  Pause(1000);
+  DeleteLine(2);
+  Line("Ejecutando Proceso: " + std::to_string(p));
+  EndLine();
+}
+
+// Runs the shortest process; with blocking, a tick that draws its own number blocks it.
+void Serve(ProcessTable& table, SavedTimes& saved, bool blocking) {
+  bool found = false;
+  int32_t m = MinCpuTime(table, kProcesses);
+  int32_t p = IndexOfTime(m, table, kProcesses, found);
+  AnnounceRun(p);
+  for (int32_t k = m; k >= 1; --k) {
+    Write(k);
+    EndLine();
+    Pause(800);
+    if (blocking && pc::rnd::Random(10) == k) {
+      saved[p] = int16_t(table[p]);
+      table[p] = TimeBlocked;
+      Beep(1000, 50);
+      WriteBlink("~");
+      LedAlarm();
+      NormalColours();
+      break;
+    }
+  }
+  if (table[p] != TimeBlocked) table[p] = TimeFinished;
+}
+
+void OneRun() {
+  ProcessTable table{};
+  SavedTimes saved{};
+  BreakOff();
+  pc::con::ClrScr();
+  Write("SPF = PRIMERO EL MAS CORTO");
+  EndLine();
+
+  for (int i = 1; i <= kProcesses; ++i) {
+    table[i] = PickCpuTime(true);
+    WriteBlink("Nuevo");
+    NormalColours();
+    Write("Proceso " + std::to_string(i));
+    Pause(1000);
+    DeleteLine(2);
+  }
+
+  do {
+    ProcessList(table);
+    Line("Pulse [enter]");
+    EndLine();
+    WaitEnter();
+    Serve(table, saved, true);
+  } while (AnyCpuTime(table));
+
+  ProcessList(table);
+  Beep(450, 450);
+  EndLine();
+  EndLine();
+  WriteBlink("DESBLOQUEANDO...");
+  Pause(1500);
+  DeleteLine(2);
+  for (int i = 1; i <= kProcesses; ++i)
+    if (table[i] != TimeFinished) table[i] = saved[i];
+
+  do {
+    if (MinCpuTime(table, kProcesses) <= 10) Serve(table, saved, false);
+    for (int i = 1; i <= kProcesses; ++i) {
+      Line(ProcessLine(i));
+      WriteIn(kWhite, kBlack, table[i] == TimeFinished ? " Terminado" : " Pendiente");
+    }
+  } while (!AllSlotsAre(table, TimeFinished));
+}
+
+}  // namespace
+
+void RunSpf() {
+  do {
+    OneRun();
+    EndLine();
+    Write("Desea Repetir el Proceso de SPF?  [S/N]");
+  } while (AskRepeat());
+}
+
+}  // namespace dispatcher

@@ -1,0 +1,56 @@
+// COM1 on a new pseudo-terminal: another program (a terminal program, a second copy of
+// the chat) opens its slave side as its serial port.
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/serial/line.h"
+
+namespace pc::uart::line {
+
+bool OpenPty(const std::string& link, Opened& out, std::string& error) {
+  int master = -1, slave = -1;
+  char name[256] = {};
+  if (openpty(&master, &slave, name, nullptr, nullptr) < 0) {
+    error = "COM1: no se puede crear un pseudo-terminal: " + ErrnoText(errno);
+    return false;
+  }
+  // The slave is the peer's serial port: raw, so every byte passes as it is.
+  termios t;
+  if (tcgetattr(slave, &t) == 0) {
+    cfmakeraw(&t);
+    t.c_cflag |= CLOCAL | CREAD;
+    cfsetispeed(&t, B9600);
+    cfsetospeed(&t, B9600);
+    tcsetattr(slave, TCSANOW, &t);
+  }
+  fcntl(slave, F_SETFD, FD_CLOEXEC);
+  if (!MakeNonBlocking(master)) {
+    error = "COM1: pseudo-terminal: " + ErrnoText(errno);
+    close(master);
+    close(slave);
+    return false;
+  }
+  if (!link.empty()) {
+    unlink(link.c_str());  // a link left by an earlier run
+    if (symlink(name, link.c_str()) < 0) {
+      error = "COM1: no se puede crear el enlace " + link + ": " + ErrnoText(errno);
+      close(master);
+      close(slave);
+      return false;
+    }
+    out.link = link;
+  }
+  out.fd = master;
+  // Holding the slave ourselves means no hangup while the peer is away: no busy wake-ups.
+  out.keepFd = slave;
+  out.info = std::string("COM1: pseudo-terminal ") + name +
+             (link.empty() ? "" : " (" + link + ")") + ": abralo en el otro programa";
+  return true;
+}
+
+}  // namespace pc::uart::line

@@ -1,0 +1,271 @@
+// The COM1 UART: receive queue, transmit register and line status over a host line,
+// and the serial BIOS. The line is read when the core says its descriptor is ready,
+// so a program polling the line status sleeps in the core, not in a busy loop.
+#include "platform/uart.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <deque>
+#include <vector>
+
+#include "platform/host/wait.h"
+#include "platform/ports.h"
+#include "platform/serial/line.h"
+#include "platform/serial/uart_test.h"
+
+namespace pc::uart {
+
+namespace {
+
+// Registers (offsets from 3F8h).
+constexpr uint16_t kData = 0, kInterruptEnable = 1, kInterruptId = 2, kLineControl = 3,
+                   kModemControl = 4, kLineStatus = 5, kModemStatus = 6, kScratch = 7;
+constexpr uint8_t kOverrun = 0x02;
+constexpr uint8_t kPeerThere = 0xB0;  // modem status: carrier, data set ready, clear to send
+constexpr size_t kQueueLimit = 64 * 1024;
+
+struct Uart {
+  line::Opened line;
+  bool open = false;
+  std::vector<int> watched;  // descriptors the core still watches for us
+  std::deque<uint8_t> rx;
+  std::vector<uint8_t> tx;  // bytes the host would not take yet
+  uint8_t lastReceived = 0;
+  bool overrun = false;
+  uint8_t lineControl = 0x03, modemControl = 0, scratch = 0;
+};
+Uart g;
+
+void DataReady();
+
+void Watch(int fd, void (*ready)()) {
+  host::WatchFd(fd, ready);
+  g.watched.push_back(fd);
+}
+
+void Unwatch(int fd) {
+  host::UnwatchFd(fd);
+  std::erase(g.watched, fd);
+}
+
+// Close() may run in a signal handler, so it leaves the core's watch list alone; the
+// next line forgets the old descriptors here.
+void ForgetWatches() {
+  for (int fd : g.watched) host::UnwatchFd(fd);
+  g.watched.clear();
+}
+
+// The peer went away: the line goes silent; a listener waits for the next peer.
+void PeerGone() {
+  if (g.line.fd < 0) return;
+  Unwatch(g.line.fd);
+  close(g.line.fd);
+  g.line.fd = -1;
+  g.tx.clear();
+}
+
+void Receive(const uint8_t* bytes, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    if (g.rx.size() >= kQueueLimit) {
+      g.overrun = true;  // as a UART overruns: later bytes are lost, earlier ones kept
+      return;
+    }
+    g.rx.push_back(bytes[i]);
+  }
+}
+
+void DataReady() {
+  int fd = g.line.fd;
+  if (fd < 0) return;
+  uint8_t buffer[4096];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      Receive(buffer, size_t(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n == 0 && !g.line.socket) {
+      // A terminal device gives 0 for "nothing now"; only a hangup means it is gone.
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLHUP | POLLERR))) return;
+    }
+    PeerGone();
+    return;
+  }
+}
+
+void PeerArrives() {
+  int fd = line::AcceptPeer(g.line.listenFd);
+  if (fd < 0) return;
+  if (g.line.fd >= 0) {
+    close(fd);  // one cable, one peer
+    return;
+  }
+  g.line.fd = fd;
+  Watch(fd, DataReady);
+}
+
+void Flush() {
+  while (!g.tx.empty() && g.line.fd >= 0) {
+    ssize_t n = g.line.socket ? send(g.line.fd, g.tx.data(), g.tx.size(), MSG_NOSIGNAL)
+                              : write(g.line.fd, g.tx.data(), g.tx.size());
+    if (n > 0) {
+      g.tx.erase(g.tx.begin(), g.tx.begin() + n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    PeerGone();
+  }
+}
+
+void Transmit(uint8_t b) {
+  if (g.line.fd < 0) return;  // nobody on the other end: into the void
+  if (g.tx.size() >= kQueueLimit) return;
+  g.tx.push_back(b);
+  Flush();
+}
+
+uint8_t LineStatus() {
+  uint8_t s = port::kTransmitEmpty | port::kTransmitterIdle;
+  if (!g.rx.empty()) s |= port::kDataReady;
+  if (g.overrun) s |= kOverrun;
+  g.overrun = false;
+  return s;
+}
+
+uint8_t ModemStatus() { return g.line.fd >= 0 ? kPeerThere : 0; }
+
+// The core registers Close() with the restorers when it opens the line.
+void Start(line::Opened opened) {
+  ForgetWatches();
+  g.line = std::move(opened);
+  g.open = true;
+  if (g.line.fd >= 0) Watch(g.line.fd, DataReady);
+  if (g.line.listenFd >= 0) Watch(g.line.listenFd, PeerArrives);
+}
+
+}  // namespace
+
+bool Open(const std::string& spec, std::string& info, std::string& error) {
+  Close();
+  line::Opened opened;
+  bool ok;
+  if (spec == "pty")
+    ok = line::OpenPty("", opened, error);
+  else if (spec.rfind("pty:", 0) == 0)
+    ok = line::OpenPty(spec.substr(4), opened, error);
+  else if (spec.rfind("tcp-listen:", 0) == 0)
+    ok = line::OpenTcpListen(spec.substr(11), opened, error);
+  else if (spec.rfind("tcp:", 0) == 0)
+    ok = line::OpenTcpConnect(spec.substr(4), opened, error);
+  else if (!spec.empty() && spec[0] == '/')
+    ok = line::OpenDevice(spec, opened, error);
+  else {
+    error = "PC_COM1: se esperaba /dev/DISPOSITIVO[:BAUDIOS], pty, pty:ENLACE, tcp-listen:[DIRECCIÓN:]PUERTO o "
+            "tcp:MÁQUINA:PUERTO, no \"" + spec + "\"";
+    ok = false;
+  }
+  if (!ok) return false;
+  info = opened.info;
+  Start(std::move(opened));
+  return true;
+}
+
+void Close() {
+  if (!g.open) return;
+  g.open = false;
+  line::Opened& l = g.line;
+  if (l.fd >= 0) {
+    // One last try for what the host would not take yet; nothing here may block or
+    // touch the watch list (a signal handler may be running this).
+    if (!g.tx.empty()) {
+      ssize_t n = l.socket ? send(l.fd, g.tx.data(), g.tx.size(), MSG_NOSIGNAL | MSG_DONTWAIT)
+                           : write(l.fd, g.tx.data(), g.tx.size());
+      (void)n;
+    }
+    if (l.hasTermios) tcsetattr(l.fd, TCSADRAIN, &l.saved);
+    close(l.fd);
+  }
+  if (l.listenFd >= 0) close(l.listenFd);
+  if (l.keepFd >= 0) close(l.keepFd);
+  if (!l.link.empty()) unlink(l.link.c_str());
+  g.line = line::Opened{};
+  g.rx.clear();
+  g.tx.clear();
+  g.lastReceived = 0;
+}
+
+uint8_t Read(uint16_t offset) {
+  if (!g.tx.empty()) Flush();
+  switch (offset & 7) {
+    case kData:
+      // The receive register keeps the last byte until the next one comes.
+      if (!g.rx.empty()) {
+        g.lastReceived = g.rx.front();
+        g.rx.pop_front();
+      }
+      return g.lastReceived;
+    case kInterruptEnable: return 0;
+    case kInterruptId: return 0x01;  // no interrupt pending
+    case kLineControl: return g.lineControl;
+    case kModemControl: return g.modemControl;
+    case kLineStatus: return LineStatus();
+    case kModemStatus: return ModemStatus();
+    case kScratch: return g.scratch;
+  }
+  return 0xFF;
+}
+
+void Write(uint16_t offset, uint8_t value) {
+  switch (offset & 7) {
+    case kData: Transmit(value); break;
+    case kLineControl: g.lineControl = value; break;
+    case kModemControl: g.modemControl = value; break;
+    case kScratch: g.scratch = value; break;
+    default: break;  // interrupts are not used by anything that runs here
+  }
+}
+
+uint16_t BiosCall(uint8_t ah, uint8_t al, uint16_t dx) {
+  if (dx != 0) return 0x8000;  // only COM1 exists: time-out
+  switch (ah) {
+    case 0x00:  // initialise: the host line keeps its own settings
+    case 0x03:  // status
+      return uint16_t(LineStatus() << 8 | ModemStatus());
+    case 0x01:  // send
+      Transmit(al);
+      return uint16_t(LineStatus() << 8 | al);
+    case 0x02:  // receive: what is there, or a time-out
+      if (g.rx.empty()) return 0x8000;
+      return uint16_t((LineStatus() & ~port::kDataReady) << 8 | Read(kData));
+    default:  // not a serial service: registers come back as they went in
+      return uint16_t(ah << 8 | al);
+  }
+}
+
+namespace test {
+
+void Attach(int fd) {
+  Close();
+  line::MakeNonBlocking(fd);
+  line::Opened opened;
+  opened.fd = fd;
+  opened.socket = true;
+  Start(std::move(opened));
+}
+
+void Detach() {
+  Close();
+  ForgetWatches();
+}
+
+}  // namespace test
+
+}  // namespace pc::uart

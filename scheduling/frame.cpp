@@ -1,0 +1,326 @@
+// The frame and helpers every scheduling simulation runs on.
+#include "scheduling/frame.h"
+
+#include "platform/bios.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/random.h"
+#include "systools/clock.h"
+#include "toolkit/input.h"
+
+namespace scheduling {
+
+using namespace pc::literals;
+using namespace toolkit;
+
+int32_t ProcessTable[kProcesses + 1] = {};
+bool EscFlag = false;
+char AnswerKey = 0;
+
+namespace {
+
+constexpr char kEsc = 27;
+
+// Keys reach the program only while it waits, sounds or polls, so a second check with
+// nothing of that kind in between would see the same buffer; skipping it keeps the
+// virtual PC from taking back-to-back checks for a busy wait and sleeping on them.
+bool g_checkedSinceWait = false;
+void TimePassed() { g_checkedSinceWait = false; }
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+// The brand credit in the frame's tag: 22 characters.
+constexpr std::string_view kBrandText = " Kelvarno - Vostrelia ";
+static_assert(kBrandText.size() == 22);
+
+constexpr std::string_view kPulseEnter = "Pulse [ENTER]";
+
+// The blocked-process alarm as data: each sequence runs `times` over.
+struct AlarmOp {
+  enum Kind : uint8_t { On, Off, Beep, Pause } kind;
+  uint16_t a, b;
+};
+struct AlarmSequence {
+  int times;
+  std::span<const AlarmOp> ops;
+};
+constexpr AlarmOp kAlarmFlash[] = {
+    {AlarmOp::On, kLedAll, 0},   {AlarmOp::Beep, 450, 25}, {AlarmOp::Pause, 30, 0},
+    {AlarmOp::Off, kLedAll, 0},  {AlarmOp::Beep, 800, 45}, {AlarmOp::Pause, 30, 0},
+};
+constexpr AlarmOp kAlarmChase[] = {
+    {AlarmOp::On, kLedCaps, 0},   {AlarmOp::Beep, 450, 25}, {AlarmOp::Off, kLedCaps, 0},
+    {AlarmOp::On, kLedNum, 0},    {AlarmOp::Beep, 800, 30}, {AlarmOp::Off, kLedNum, 0},
+    {AlarmOp::On, kLedScroll, 0}, {AlarmOp::Beep, 100, 20}, {AlarmOp::Off, kLedScroll, 0},
+    {AlarmOp::Beep, 400, 35},
+};
+constexpr AlarmSequence kAlarm[] = {{10, kAlarmFlash}, {2, kAlarmChase}};
+
+void RunAlarmOp(const AlarmOp& op) {
+  switch (op.kind) {
+    case AlarmOp::On: LedOn(uint8_t(op.a)); break;
+    case AlarmOp::Off: LedOff(uint8_t(op.a)); break;
+    case AlarmOp::Beep: toolkit::Beep(op.a, op.b); break;
+    case AlarmOp::Pause: Wait(op.a); break;
+  }
+}
+
+}  // namespace
+
+// --- Esc, pauses, tones ------------------------------------------------------------
+
+void EscPressed(bool& esc) {
+  esc = false;
+  if (pc::con::KeyPressed()) esc = Upper(pc::con::ReadKey()) == kEsc;
+}
+
+bool Escaped() {
+  if (g_checkedSinceWait) return EscFlag;
+  EscPressed(EscFlag);
+  g_checkedSinceWait = true;
+  return EscFlag;
+}
+
+bool Pause(uint16_t ms) {
+  Wait(ms);
+  TimePassed();
+  return Escaped();
+}
+
+bool Tone(uint16_t hz, uint16_t ms) {
+  toolkit::Beep(hz, ms);
+  TimePassed();
+  return Escaped();
+}
+
+// --- LEDs ----------------------------------------------------------------------------
+
+void LedOn(uint8_t mask) {
+  uint8_t& flags = pc::bios::DataArea(pc::bios::kKeyboardFlags);
+  flags = uint8_t(flags | mask);
+  pc::bios::SyncLeds();
+}
+
+void LedOff(uint8_t mask) {
+  uint8_t& flags = pc::bios::DataArea(pc::bios::kKeyboardFlags);
+  flags = uint8_t(flags & ~mask);
+  pc::bios::SyncLeds();
+}
+
+void LedAlarm() {
+  systools::ClockSuspend();
+  for (const AlarmSequence& seq : kAlarm)
+    for (int i = 0; i < seq.times; ++i)
+      for (const AlarmOp& op : seq.ops) RunAlarmOp(op);
+  LedOn(kLedAll);  // the three locks stay lit after the alarm
+  systools::ClockResume();
+  TimePassed();
+}
+
+// --- finished banner -----------------------------------------------------------------
+
+void FinishedBanner() {
+  const bool mono = pc::bios::VideoMode() == pc::bios::kModeMono;
+  const uint8_t fg = mono ? 0 : 14, bg = mono ? 7 : 4;
+  Snapshot outer, inner;
+  outer.Save();
+  for (;;) {
+    inner.Save();
+    pc::rnd::Randomize();
+    const int16_t col = int16_t(4 + pc::rnd::Random(48));
+    const int16_t row = int16_t(2 + pc::rnd::Random(19));
+    DrawLabelBox(col, row, fg, bg, true, 0, FrameDouble, " Procesos Terminados ",
+                 "Pulse Una Tecla");
+    if (pc::con::KeyPressed()) break;  // the key stays for the caller
+    Wait(1000);
+    inner.Restore();
+  }
+  inner.Restore();
+  outer.Restore();
+  TimePassed();
+}
+
+// --- shortest time -------------------------------------------------------------------
+
+int32_t MinCpuTime(const int32_t* table, int32_t n) {
+  int32_t m = table[1];
+  for (int32_t i = 2; i <= n; ++i)
+    if (table[i] < m) m = table[i];
+  return m;
+}
+
+int32_t IndexOfTime(int32_t value, const int32_t* table, int32_t n, bool& found) {
+  for (int32_t i = 1; i <= n; ++i)
+    if (table[i] == value) {
+      found = true;
+      return i;
+    }
+  found = false;
+  return 0;
+}
+
+int32_t PickCpuTime(bool zeroAllowed, bool escBetweenSteps) {
+  auto esc = [&] { return escBetweenSteps && Escaped(); };
+  int32_t t = pc::rnd::Random(10);
+  for (;;) {
+    if (esc()) return t;
+    if (pc::rnd::Random(10) == t) {
+      const int inner = pc::rnd::Random(10);  // drawn before the outer one
+      t = pc::rnd::Random(10 - inner / 2);
+    }
+    if (esc()) return t;
+    if (pc::rnd::Random(10) == t) continue;
+    if (esc()) return t;
+    if (!zeroAllowed && t == 0) continue;
+    return t;
+  }
+}
+
+char ClassLetter(int priority) {
+  switch (priority) {
+    case kClassA: return 'A';
+    case kClassM: return 'M';
+    default: return 'B';
+  }
+}
+
+// --- snapshots -----------------------------------------------------------------------
+
+void Snapshot::Save() { SaveScreen(shot_); }
+
+void Snapshot::Restore() {
+  if (shot_) RestoreScreen(shot_);
+  shot_ = nullptr;
+}
+
+// --- frame ---------------------------------------------------------------------------
+
+bool ShowIntro(std::span<const Intro> boxes) {
+  Snapshot before;
+  before.Save();
+  for (const Intro& box : boxes)
+    DrawLabelBox(box.col, box.row, 14, 4, true, 15, FrameSingle, box.heading, box.text);
+  Wait(1000);
+  before.Restore();
+  TimePassed();
+  return Escaped();
+}
+
+void DrawWindows(std::string_view lowerTitle) {
+  DrawBox(1, 1, 79, 15, 0, 7, true, 0, ' ', FrameDouble, "Estado de los Procesos");
+  DrawBox(1, 16, 79, 24, 0, 7, true, 0, ' ', FrameSingle, lowerTitle);
+}
+
+void DrawBottomLine() { WriteAt(1, 25, 0, 7, std::string(79, ' ')); }
+
+void DrawEscHint(bool onBottomLine) {
+  if (onBottomLine)
+    WriteAt(2, 25, 4, 7, "[Esc]");
+  else
+    WriteAt(2, 16, 2, 0, "[Esc]");
+}
+
+void DrawBrandTag() { DrawTag(5, 20, 15, 3, true, FrameSingle, kBrandText); }
+
+void DrawStateBoxes(const MethodTag& tag, std::string_view processHeading) {
+  DrawTag(tag.col, 3, 2, 0, true, tag.style, tag.text);
+  DrawLabelBox(18, 3, 15, 1, true, 0, FrameDouble, "Listo", "[ ]");
+  DrawLabelBox(27, 3, 15, 1, true, 0, FrameDouble, "Ejecución"_cp, "[ ]");
+  DrawLabelBox(40, 3, 15, 1, true, 0, FrameDouble, "Bloqueado", "[ ]");
+  DrawLabelBox(8, 10, 15, 1, true, 0, FrameDouble, processHeading, "[  ]");
+  DrawLabelBox(25, 10, 15, 1, true, 0, FrameDouble, "Ejecutando TCPU", "[  ]");
+}
+
+void DrawFrame(const FrameLayout& layout) {
+  DrawWindows(layout.lowerTitle);
+  if (layout.brandTag) DrawBrandTag();
+  DrawBottomLine();
+  DrawEscHint(layout.escHintOnBottomLine);
+  DrawStateBoxes(layout.tag, layout.processHeading);
+}
+
+void DrawCpuPanel(int16_t x2, std::string_view title, int16_t delayMs) {
+  DrawBox(50, 3, x2, 20, 2, 0, true, delayMs, ' ', FrameSingle, title);
+}
+
+bool DrawPanelLabels(std::string_view suffix, uint16_t pauseMs, bool numbered) {
+  for (int i = 1; i <= kProcesses; ++i) {
+    std::string label = "Proceso #";
+    if (numbered) label += " " + Num(i);
+    label += suffix;
+    WriteAt(kPanelLabelCol, PanelRow(i), 15, 0, label);
+    if (i < kProcesses && Pause(pauseMs)) return true;
+  }
+  return false;
+}
+
+void PanelValue(int process, std::string_view text, int16_t col, uint8_t fg, uint8_t bg) {
+  WriteAt(col, PanelRow(process), fg, bg, text);
+}
+
+void Mark(int16_t col, std::string_view text) { WriteAt(col, kMarkRow, 15, 1, text); }
+
+void Field(int16_t col, std::string_view text) { WriteAt(col, kFieldRow, 15, 1, text); }
+
+void ClearMarks() {
+  for (int16_t col : {kListoCol, kEjecucionCol, kBloqueadoCol}) WriteAt(col, kMarkRow, 15, 1, " ");
+}
+
+void ClearFields() {
+  WriteAt(kProcessFieldCol, kFieldRow, 15, 1, "  ");
+  WriteAt(kTickFieldCol, kFieldRow, 15, 1, "  ");
+}
+
+void ShowBlockedTick() { WriteAt(kTickFieldCol, kFieldRow, 1, 15, "~"); }
+
+bool ShowBlock(uint16_t toneMs, int tones, uint16_t pauseMs) {
+  for (int i = 0; i < tones; ++i)
+    if (Tone(1000, toneMs)) return true;
+  ShowBlockedTick();
+  Mark(kBloqueadoCol, "X");
+  LedAlarm();
+  if (Escaped()) return true;
+  return pauseMs && Pause(pauseMs);
+}
+
+std::string Num(long value) { return std::to_string(value); }
+
+// --- prompts -------------------------------------------------------------------------
+
+bool EnterPrompt(const EnterPromptForm& form) {
+  DrawButton(57, 18, form.fg, form.bg, kPulseEnter, true);
+  WaitEnter();
+  TimePassed();
+  if (Escaped()) return true;
+  for (const PromptStep& step : form.steps) {
+    DrawButton(57, 18, step.fg, step.bg, step.text.empty() ? kPulseEnter : step.text, true);
+    if (step.toneFirst.hz && Tone(step.toneFirst.hz, step.toneFirst.ms)) return true;
+    if (step.pauseMs && Pause(step.pauseMs)) return true;
+    if (step.toneAfter.hz && Tone(step.toneAfter.hz, step.toneAfter.ms)) return true;
+  }
+  return false;
+}
+
+bool ShowDoneBox(const DoneBox& box, std::string_view text) {
+  Snapshot before;
+  before.Save();
+  DrawLabelBox(53, 3, box.fg, box.bg, true, 0, FrameDouble, "Terminado", text);
+  if (Tone(box.tone.hz, box.tone.ms) || Pause(box.pauseMs)) return true;
+  before.Restore();
+  return false;
+}
+
+bool RepeatPrompt(std::string_view methodWord) {
+  std::string text = "Desea Repetir el Proceso de ";
+  text += methodWord;
+  text += "?  [S/N]";
+  DrawButton(5, 18, 14, 1, text, true);
+  do {
+    AnswerKey = Upper(pc::con::ReadKey());
+  } while (AnswerKey != 'S' && AnswerKey != 'N' && AnswerKey != kEsc);
+  TimePassed();
+  if (AnswerKey == 'N') AnswerKey = kEsc;  // "N" counts as Esc
+  return AnswerKey == 'S';
+}
+
+}  // namespace scheduling

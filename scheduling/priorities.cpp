@@ -1,0 +1,92 @@
+// Non-preemptive priorities A, M and B: the A processes run, then the M ones, then
+// everything left (B and the blocked) is served in rounds until all have finished.
+#include "platform/random.h"
+#include "scheduling/frame.h"
+#include "scheduling/methods.h"
+#include "scheduling/priority_classes.h"
+#include "toolkit/input.h"
+
+namespace scheduling {
+namespace {
+
+using namespace toolkit;
+
+constexpr Intro kIntro[] = {{10, 15, "Prioridades: A=Alta=Primeros a Ejecutar...M=Media=Siguiente",
+                             "a Ejecutar...B=Baja=Ultimo a Ejecutar"}};
+constexpr FrameLayout kLayout = {{}, false, true, {2, FrameBlank, "Prioridades"}, "Proceso #"};
+constexpr DoneBox kDoneBox = {15, 5, {600, 50}, 1000};
+
+struct TurnPacing {
+  uint16_t blockedMs;  // D2
+  uint16_t tickMs;     // D3
+  int blockTones;      // how many (1000, 250) tones a block sounds
+};
+constexpr TurnPacing kPacing[kPasses][kProcesses + 1] = {
+    {{}, {200, 350, 1}, {200, 350, 1}, {200, 200, 1}, {200, 500, 1}, {250, 250, 1}},
+    {{}, {250, 250, 1}, {250, 250, 2}, {250, 250, 1}, {250, 250, 1}, {250, 250, 1}},
+    {{}, {250, 250, 1}, {250, 250, 1}, {250, 250, 1}, {250, 250, 1}, {250, 250, 1}},
+};
+
+bool Finished(int p) { return ProcessTable[p] == kDone; }
+
+bool Turn(ServicePass pass, int p) {
+  const TurnPacing& pace = kPacing[pass][p];
+  if (OpenTurn(p, 250)) return true;
+  const int32_t n = ProcessTable[p];
+  for (int32_t k = 1; k <= n; ++k) {
+    Field(kTickFieldCol, Num(k));
+    if (pc::rnd::Random(10) == k) return BlockOnTick(p, k, 250, pace.blockTones, pace.blockedMs);
+    if (Pause(pace.tickMs)) return true;
+  }
+  return FinishTurn(p, kDoneBox);
+}
+
+bool ServeRounds() {
+  while (!AllDone()) {
+    if (AnnounceRound(450, 14, 1, "Siguiendo Prioridades y Tratamiento de Bloqueos")) return true;
+    ClearMarks();
+    if (RunPass(kRounds, Finished, Turn)) return true;
+  }
+  return false;
+}
+
+bool RunOnce() {
+  if (StartWithClasses({kIntro, kLayout, true, 300, false})) return true;
+  if (RunPass(kPassA, Finished, Turn) || RunPass(kPassM, Finished, Turn)) return true;
+
+  Snapshot pending;
+  pending.Save();
+  DrawCpuPanel(79, " Terminados y Pendientes ", 5);
+  if (DrawPanelLabels(" :", 250)) return true;
+  for (int i = 1; i <= kProcesses; ++i) PanelValue(i, Finished(i) ? " Terminado" : " Pendiente");
+  if (ServeRounds()) return true;
+  pending.Restore();
+
+  if (Pause(800)) return true;
+  Snapshot results;
+  results.Save();
+  DrawCpuPanel(79, " Resultados ", 5);
+  for (int i = 1; i <= kProcesses; ++i) {
+    WriteAt(kPanelLabelCol, PanelRow(i), 15, 0, "Proceso # " + Num(i) + " : Terminado");
+    if (i < kProcesses && Pause(250)) return true;
+  }
+  FinishedBanner();
+  Snapshot prompt;
+  prompt.Save();
+  const bool again = RepeatPrompt("Prioridades");
+  prompt.Restore();
+  results.Restore();
+  DrawCpuPanel(80);
+  ClearFields();
+  DrawBottomLine();
+  return !again;
+}
+
+}  // namespace
+
+void RunPriorities() {
+  while (!RunOnce()) {
+  }
+}
+
+}  // namespace scheduling

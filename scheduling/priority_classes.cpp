@@ -1,0 +1,107 @@
+// Priority classes and the passes over them.
+#include "scheduling/priority_classes.h"
+
+#include <string>
+
+#include "platform/random.h"
+#include "toolkit/input.h"
+
+namespace scheduling {
+
+int Priorities[kProcesses + 1] = {};
+
+namespace {
+// The column of "#i=" on the bottom line.
+constexpr int16_t kBottomCol[kProcesses + 1] = {0, 2, 16, 29, 42, 55};
+
+bool Serves(ServicePass pass, int p, FinishedTest finished) {
+  switch (pass) {
+    case kPassA: return Priorities[p] == kClassA;
+    case kPassM: return Priorities[p] == kClassM && !finished(p);
+    default: return !finished(p);
+  }
+}
+}  // namespace
+
+namespace {
+bool AnnounceProcesses(uint16_t pauseMs) {
+  for (int i = 1; i <= kProcesses; ++i) {
+    const std::string time = Num(ProcessTable[i]);
+    const char letter = ClassLetter(Priorities[i]);
+    PanelValue(i, time + " Nuevo");
+    if (Pause(pauseMs)) return true;
+    PanelValue(i, std::string("Prioridad: ") + letter);
+    toolkit::WriteAt(kBottomCol[i], 25, 0, 7, "#" + Num(i) + "=" + letter + "(TCPU=" + time + ")");
+  }
+  return false;
+}
+}  // namespace
+
+bool StartWithClasses(const ClassesStart& start) {
+  toolkit::HideCursor();
+  if (ShowIntro(start.intro)) return true;
+  DrawFrame(start.layout);
+  DrawCpuPanel(80);
+  if (DrawPanelLabels(":", 250)) return true;
+  for (int i = 1; i <= kProcesses; ++i) {
+    if (!start.escInsideDraw && Escaped()) return true;
+    ProcessTable[i] = PickCpuTime(false, start.escInsideDraw);
+    if (EscFlag) return true;
+  }
+  for (int i = 1; i <= kProcesses; ++i) Priorities[i] = pc::rnd::Random(3);
+  if (AnnounceProcesses(start.announceMs)) return true;
+  ClearMarks();
+  if (start.clearFields) ClearFields();
+  return false;
+}
+
+bool AllDone() {
+  for (int p = 1; p <= kProcesses; ++p)
+    if (ProcessTable[p] != kDone) return false;
+  return true;
+}
+
+bool OpenTurn(int p, uint16_t numberMs) {
+  if (Tone(450, 50)) return true;
+  Mark(kListoCol, "X");
+  if (Pause(1000)) return true;
+  Mark(kListoCol, " ");
+  if (Tone(450, 50)) return true;
+  Mark(kEjecucionCol, "X");
+  if (Pause(1000)) return true;
+  Field(kProcessFieldCol, Num(p));
+  return numberMs && Pause(numberMs);
+}
+
+bool BlockOnTick(int p, int32_t k, uint16_t toneMs, int tones, uint16_t pauseMs) {
+  if (ShowBlock(toneMs, tones, pauseMs)) return true;
+  ProcessTable[p] = k;
+  return false;
+}
+
+bool FinishTurn(int p, const DoneBox& box) {
+  if (ShowDoneBox(box, "[" + Num(p) + "]")) return true;
+  ProcessTable[p] = kDone;
+  return false;
+}
+
+bool AnnounceRound(uint16_t toneMs, uint8_t fg, uint8_t bg, std::string_view text) {
+  Snapshot shot;
+  shot.Save();
+  if (Tone(450, toneMs)) return true;
+  toolkit::DrawButton(5, 18, fg, bg, text, true);
+  if (Pause(1000)) return true;
+  shot.Restore();
+  return false;
+}
+
+bool RunPass(ServicePass pass, FinishedTest finished, TurnAction turn, bool clearFields) {
+  for (int p = 1; p <= kProcesses; ++p) {
+    ClearMarks();
+    if (clearFields) ClearFields();
+    if (Serves(pass, p, finished) && turn(pass, p)) return true;
+  }
+  return false;
+}
+
+}  // namespace scheduling

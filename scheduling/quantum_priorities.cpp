@@ -1,0 +1,109 @@
+// Round robin by priority classes: every turn is at most one quantum; the A processes
+// get a turn, then the M ones, then all unfinished processes rotate to the end.
+#include "platform/cp437.h"
+#include "platform/random.h"
+#include "scheduling/frame.h"
+#include "scheduling/methods.h"
+#include "scheduling/priority_classes.h"
+#include "toolkit/input.h"
+
+namespace scheduling {
+namespace {
+
+using namespace pc::literals;
+using namespace toolkit;
+
+constexpr Intro kIntro[] = {
+    {5, 10, "Quantum-Prioridades=Rotación por Prioridades=Round Robin y Prioridades:"_cp,
+     "A=Alta=Primero a Ejecutar...M=Media=Siguiente...B=Baja=Ultimo."},
+    {5, 15, "Quantum asigna 3 segundos de CPU de ejecución a cada Proceso"_cp,
+     "A todos les da minimo una pasada por cada Rotación"_cp},
+};
+constexpr FrameLayout kLayout = {{}, false, true, {1, FrameBlank, "Quantum_Prior."}, "Proceso #"};
+constexpr DoneBox kDoneBox = {14, 4, {600, 50}, 1000};
+constexpr EnterPromptForm kAfterPassA = {
+    15, 1, {{1, 15, {}, {}, 250, {1000, 250}}, {15, 0, {}, {}, 150, {}}, {15, 1, {}, {}, 220, {}}}};
+constexpr EnterPromptForm kAfterPassM = {
+    14, 1, {{0, 7, {}, {}, 200, {1000, 250}}, {15, 0, {}, {}, 150, {}}, {14, 1, {}, {}, 220, {}}}};
+
+struct TurnPacing {
+  uint16_t blockToneMs;  // L
+  uint16_t tickMs;       // D3
+  uint16_t numberMs;     // after showing the process number; 0 for none
+};
+constexpr TurnPacing kPacing[kPasses][kProcesses + 1] = {
+    {{}, {250, 250, 250}, {250, 250, 250}, {250, 250, 250}, {250, 250, 250}, {250, 250, 250}},
+    {{}, {500, 250, 250}, {500, 250, 250}, {500, 250, 0}, {500, 250, 250}, {250, 250, 250}},
+    {{}, {250, 250, 250}, {250, 500, 250}, {500, 250, 250}, {500, 250, 250}, {500, 250, 250}},
+};
+
+// A remainder of 0 counts as finished before the status panel turns it into -1.
+bool Finished(int p) { return ProcessTable[p] <= 0; }
+
+bool Turn(ServicePass pass, int p) {
+  const TurnPacing& pace = kPacing[pass][p];
+  if (OpenTurn(p, pace.numberMs)) return true;
+  const int32_t n = ProcessTable[p];
+  for (int32_t k = 1; k <= n; ++k) {
+    Field(kTickFieldCol, Num(k));
+    if (k == Quantum && ProcessTable[p] >= Quantum) {
+      ProcessTable[p] -= Quantum;  // no block test on the last tick of a quantum
+      return Escaped();
+    }
+    if (pc::rnd::Random(10) == k) return BlockOnTick(p, k, pace.blockToneMs, 1, 250);
+    if (Pause(pace.tickMs)) return true;
+  }
+  return FinishTurn(p, kDoneBox);  // only a time of 1 or 2 gets here
+}
+
+bool StatusPanel() {
+  DrawCpuPanel(80, " Tiempo de CPU ", 5);
+  if (DrawPanelLabels(" : ", 250)) return true;
+  for (int i = 1; i <= kProcesses; ++i)
+    if (ProcessTable[i] == 0) ProcessTable[i] = kDone;
+  for (int i = 1; i <= kProcesses; ++i) {
+    const std::string tag = std::string(" [") + ClassLetter(Priorities[i]) + "]";
+    PanelValue(i, ProcessTable[i] == kDone ? "Terminado" + tag
+                                               : "... " + Num(ProcessTable[i]) + " segs." + tag);
+  }
+  return false;
+}
+
+bool PromptAndStatus(const EnterPromptForm& form) {
+  Snapshot shot;
+  shot.Save();
+  if (EnterPrompt(form)) return true;
+  shot.Restore();
+  return StatusPanel();
+}
+
+bool ServeRounds() {
+  while (!AllDone()) {
+    if (AnnounceRound(500, 14, 4, "Siguiendo Rotación por Prioridades y Tratamiento de Bloqueos"_cp))
+      return true;
+    if (RunPass(kRounds, Finished, Turn, true) || StatusPanel()) return true;
+  }
+  return false;
+}
+
+bool RunOnce() {
+  if (StartWithClasses({kIntro, kLayout, false, 1000, true})) return true;
+  if (RunPass(kPassA, Finished, Turn, true) || PromptAndStatus(kAfterPassA) ||
+      RunPass(kPassM, Finished, Turn, true) || PromptAndStatus(kAfterPassM) || ServeRounds())
+    return true;
+  FinishedBanner();
+  Snapshot prompt;
+  prompt.Save();
+  const bool again = RepeatPrompt("Quantum_Prioridades");
+  prompt.Restore();
+  return !again;
+}
+
+}  // namespace
+
+void RunQuantumPriorities() {
+  while (!RunOnce()) {
+  }
+}
+
+}  // namespace scheduling

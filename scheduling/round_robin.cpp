@@ -1,0 +1,170 @@
+// Round robin with a quantum of three seconds: processes 1 to 5 take turns; one that
+// blocks sits out the rest of the rotation and comes back with what it had left.
+#include <algorithm>
+
+#include "platform/cp437.h"
+#include "platform/random.h"
+#include "scheduling/frame.h"
+#include "scheduling/methods.h"
+#include "toolkit/input.h"
+
+namespace scheduling {
+namespace {
+
+using namespace pc::literals;
+using namespace toolkit;
+
+constexpr int32_t kFinished = 0;
+constexpr int32_t kBlocked = -1;
+
+int16_t SavedTimes[kProcesses + 1];
+
+constexpr Intro kIntro[] = {{15, 15, "Round Robin Quantum = Quantum=3segundos/cpu",
+                             "Tiempo asignado a cada proceso por Rotación"_cp}};
+constexpr FrameLayout kLayout = {{}, false, true, {2, FrameBlank, "R_R(Quantum)"}, "Proceso #"};
+constexpr EnterPromptForm kStartPrompt = {
+    14, 1, {{0, 7, {}, {}, 100, {1000, 500}}, {15, 0, {}, {}, 150, {}}, {14, 1, {}, {}, 150, {}}}};
+
+// Per-process pacing of a turn.
+struct TurnPacing {
+  uint16_t readyMs;      // after the Listo and the Ejecución marks
+  bool toneAfterNumber;
+  uint16_t blockedMs;    // after a block
+};
+constexpr TurnPacing kPacing[kProcesses + 1] = {
+    {}, {1000, true, 500}, {500, true, 200}, {500, false, 200}, {500, false, 200}, {500, false, 300}};
+
+// The column of "#i(TCPU=" on the bottom line.
+constexpr int16_t kBottomCol[kProcesses + 1] = {0, 2, 14, 25, 37, 50};
+
+// Process 5 pays for its ticks before the block test, so a blocking tick costs it too.
+constexpr bool PaysBeforeTest(int p) { return p == 5; }
+
+bool Turn(int p) {
+  ClearMarks();
+  if (ProcessTable[p] == kFinished) return false;
+  const TurnPacing& pace = kPacing[p];
+  Mark(kListoCol, "X");
+  if (Tone(450, 50) || Pause(pace.readyMs)) return true;
+  Mark(kListoCol, " ");
+  Mark(kEjecucionCol, "X");
+  if (Tone(450, 50) || Pause(pace.readyMs)) return true;
+  Field(kProcessFieldCol, Num(p));
+  if (pace.toneAfterNumber && Tone(450, 50)) return true;
+  if (Pause(250)) return true;
+  int32_t used = 0;
+  const int32_t n = ProcessTable[p];
+  for (int32_t k = 1; k <= n; ++k) {
+    Field(kTickFieldCol, Num(k));
+    if (PaysBeforeTest(p)) --ProcessTable[p];
+    if (pc::rnd::Random(10) == k) {
+      if (ShowBlock(250, 1, pace.blockedMs)) return true;
+      SavedTimes[p] = int16_t(ProcessTable[p]);
+      ProcessTable[p] = kBlocked;
+      return false;
+    }
+    if (!PaysBeforeTest(p)) --ProcessTable[p];
+    ++used;
+    if (Pause(300)) return true;
+    if (used == Quantum) break;
+  }
+  return false;
+}
+
+bool RotationSummary() {
+  ClearMarks();
+  Snapshot shot;
+  shot.Save();
+  DrawCpuPanel(79);
+  if (DrawPanelLabels(" :", 250, false)) return true;
+  for (int i = 1; i <= kProcesses; ++i) {
+    if (Pause(350)) return true;
+    PanelValue(i, Num(i));
+    if (Pause(350)) return true;
+    const int32_t t = ProcessTable[i];
+    if (t == kFinished) {
+      PanelValue(i, " Terminado");
+    } else if (t == kBlocked) {
+      PanelValue(i, " Bloqueado");
+      Mark(kBloqueadoCol, "X");
+    } else {
+      PanelValue(i, "Quedan " + Num(t) + " segs.", kPanelValueCol - 1);
+    }
+  }
+  for (int i = 1; i <= kProcesses; ++i)
+    if (ProcessTable[i] == kBlocked) ProcessTable[i] = SavedTimes[i];
+  if (Pause(1000)) return true;
+  shot.Restore();
+  return false;
+}
+
+bool FlashButton(uint8_t fg, uint8_t bg, std::string_view text, uint16_t ms) {
+  Snapshot shot;
+  shot.Save();
+  DrawButton(5, 15, fg, bg, text, true);
+  if (Pause(ms)) return true;
+  shot.Restore();
+  return false;
+}
+
+bool AllFinished() {
+  return std::all_of(ProcessTable + 1, ProcessTable + kProcesses + 1,
+                     [](int32_t t) { return t == kFinished; });
+}
+
+// One complete run from the introduction; true when the simulation must leave.
+bool RunOnce() {
+  if (ShowIntro(kIntro)) return true;
+  DrawFrame(kLayout);
+  for (int i = 1; i <= kProcesses; ++i) {
+    ProcessTable[i] = PickCpuTime(false, true);
+    if (EscFlag) return true;
+  }
+  for (int i = 1; i <= kProcesses; ++i) {
+    WriteAt(kBottomCol[i], 25, 0, 7, "#" + Num(i) + "(TCPU=" + Num(ProcessTable[i]) + ")");
+    if (i < kProcesses && Pause(200)) return true;
+  }
+  {
+    Snapshot shot;
+    shot.Save();
+    DrawCpuPanel(79);
+    if (DrawPanelLabels(" :", 250)) return true;
+    for (int i = 1; i <= kProcesses; ++i) {
+      if (Pause(500)) return true;
+      PanelValue(i, Num(ProcessTable[i]) + " Nuevo");
+    }
+    if (EnterPrompt(kStartPrompt)) return true;
+    shot.Restore();
+  }
+  ClearMarks();
+  for (;;) {
+    for (int p = 1; p <= kProcesses; ++p)
+      if (Turn(p)) return true;
+    if (RotationSummary()) return true;
+    if (AllFinished()) break;
+    if (Tone(450, 500) || FlashButton(15, 1, "Volviendo a Rotar...un momento", 1000) ||
+        FlashButton(14, 4, "Terminando Pendientes y Desbloqueando", 1500))
+      return true;
+  }
+  Snapshot shot;
+  shot.Save();
+  DrawCpuPanel(79);
+  for (int i = 1; i <= kProcesses; ++i)
+    WriteAt(kPanelLabelCol, PanelRow(i), 15, 0, "Proceso # " + Num(i) + ": Terminado ");
+  ClearMarks();
+  ClearFields();
+  FinishedBanner();
+  const bool again = RepeatPrompt("Round_Robin(Quantum)");
+  shot.Restore();
+  return !again;
+}
+
+}  // namespace
+
+void RunRoundRobin() {
+  HideCursor();
+  while (!RunOnce()) {
+  }
+}
+
+}  // namespace scheduling

@@ -1,0 +1,213 @@
+// Shortest process first, non-preemptive, in three phases: serve with blocking,
+// unblock, serve the pending ones to the end.
+#include <algorithm>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "platform/random.h"
+#include "scheduling/frame.h"
+#include "scheduling/methods.h"
+#include "toolkit/input.h"
+
+namespace scheduling {
+namespace {
+
+using namespace pc::literals;
+using namespace toolkit;
+
+constexpr int32_t TimeFinished = 9999;
+constexpr int32_t TimeBlocked = 10000;
+
+int16_t SavedTimes[kProcesses + 1];
+
+constexpr Intro kIntro[] = {{25, 15, " SPF = Primero el más corto "_cp, "Hasta que no hayan pendientes"}};
+constexpr MethodTag kTag = {5, FrameSingle, "SPF"};
+
+// The process marks inside the "Bloqueado i" and "Terminado i" boxes of the lower window.
+constexpr int16_t ProcessBoxCol(int i) { return int16_t(8 + 14 * (i - 1)); }
+constexpr int16_t kBlockedBoxRow = 18, kDoneBoxRow = 23;
+void ProcessMark(int i, int16_t boxRow) {
+  WriteAt(int16_t(ProcessBoxCol(i) + 5), int16_t(boxRow + 1), 15, 5, "X");
+}
+void DrawProcessBox(int i, int16_t boxRow, std::string_view word, std::string_view text) {
+  DrawLabelBox(ProcessBoxCol(i), boxRow, 15, 5, true, 0, FrameDouble, std::string(word) + " " + Num(i),
+               text);
+}
+
+constexpr EnterPromptForm kServePrompt = {
+    14, 1, {{0, 7, {}, {}, 100, {1000, 250}}, {15, 0, {}, {}, 200, {}}, {14, 1, {}, {}, 200, {}}}};
+constexpr EnterPromptForm kUnblockPrompt = {
+    14,
+    1,
+    {{0, 7, {}, {}, 250, {1000, 500}},
+     {15, 0, {}, {}, 200, {}},
+     {14, 1, "DESBLOQUEANDO", {450, 50}, 1500, {}}}};
+
+bool Ordinary(int32_t t) { return t != TimeFinished && t != TimeBlocked; }
+
+// The CPU panel with every process's state; it lies inside `shot`, which the phase
+// gives back later.
+bool ProcessDisplay(int phase, Snapshot& shot) {
+  shot.Save();
+  DrawCpuPanel(79);
+  if (DrawPanelLabels(" :", phase == 1 ? 500 : 250)) return true;
+  for (int i = 1; i <= kProcesses; ++i) {
+    const int32_t t = ProcessTable[i];
+    if (phase == 3 || (phase == 2 && t == TimeBlocked)) ClearMarks();
+    if (t == TimeFinished) {
+      ProcessMark(i, kDoneBoxRow);
+      PanelValue(i, "Terminado", kPanelValueCol, 0, 15);
+    } else if (t == TimeBlocked) {
+      ProcessMark(i, kBlockedBoxRow);
+      Mark(kBloqueadoCol, "X");
+      PanelValue(i, "Bloqueado", kPanelValueCol, 0, 15);
+      LedAlarm();
+      if (Escaped()) return true;
+    } else if (phase == 1) {
+      if (Pause(300)) return true;
+      PanelValue(i, Num(t));
+    } else if (phase == 3) {
+      ProcessMark(i, kBlockedBoxRow);
+      Mark(kBloqueadoCol, "X");
+      PanelValue(i, "Pendiente", kPanelValueCol, 0, 15);
+    }
+  }
+  return false;
+}
+
+// Ready, then running: the shared opening of a chosen process's run.
+bool StartRunning(int32_t p, int32_t m) {
+  Mark(kEjecucionCol, "X");
+  if (Tone(450, 50) || Pause(250)) return true;
+  Field(kTickFieldCol, Num(m));
+  Field(kProcessFieldCol, Num(p));
+  return Tone(450, 50) || Pause(250);
+}
+
+bool ServeWithBlocking() {
+  do {
+    Snapshot shot;
+    if (ProcessDisplay(1, shot) || EnterPrompt(kServePrompt)) return true;
+    shot.Restore();
+    bool found;
+    const int32_t m = MinCpuTime(ProcessTable, kProcesses);
+    const int32_t p = IndexOfTime(m, ProcessTable, kProcesses, found);
+    if (Pause(500) || Tone(450, 50)) return true;
+    Mark(kListoCol, Num(p));
+    if (Pause(1000)) return true;
+    ClearMarks();
+    if (StartRunning(p, m)) return true;
+    for (int32_t k = m; k >= 1; --k) {
+      Field(kTickFieldCol, Num(k));
+      if (Pause(300)) return true;
+      if (pc::rnd::Random(10) == k) {
+        SavedTimes[p] = int16_t(ProcessTable[p]);
+        ProcessTable[p] = TimeBlocked;
+        if (ShowBlock(50, 1, 0)) return true;
+        break;
+      }
+    }
+    if (ProcessTable[p] != TimeBlocked) ProcessTable[p] = TimeFinished;
+    ClearMarks();
+  } while (std::any_of(ProcessTable + 1, ProcessTable + kProcesses + 1, Ordinary));
+  return false;
+}
+
+bool Unblock() {
+  ClearMarks();
+  Snapshot shot;
+  if (ProcessDisplay(2, shot) || EnterPrompt(kUnblockPrompt)) return true;
+  shot.Restore();
+  for (int i = 1; i <= kProcesses; ++i)
+    if (ProcessTable[i] != TimeFinished) ProcessTable[i] = SavedTimes[i];
+  return false;
+}
+
+bool ProgressBox() {
+  DrawBox(18, 15, 68, 21, 15, 7, true, 0, ' ', FrameDouble, " Operación en Proceso "_cp);
+  WriteAt(21, 17, 0, 7, "Revisando Pendientes");
+  WriteAt(21, 19, 0, 7, "Progreso:");
+  WriteAt(37, 19, 15, 1, std::string(24, '\xB0'));
+  WriteAt(37, 20, 15, 1, "0%                     100%");
+  if (Pause(500)) return true;
+  for (int16_t col = 37; col <= 60; ++col) {
+    WriteAt(col, 19, 15, 0, "\xDB");
+    if (Pause(uint16_t(pc::rnd::Random(250)))) return true;
+  }
+  return Pause(500);
+}
+
+bool ServePending() {
+  for (;;) {
+    const int32_t m = MinCpuTime(ProcessTable, kProcesses);
+    const bool chosen = m <= 10;
+    int32_t p = 0;
+    if (chosen) {
+      bool found;
+      p = IndexOfTime(m, ProcessTable, kProcesses, found);
+      Mark(kListoCol, " ");
+      if (StartRunning(p, m)) return true;
+      for (int32_t k = m; k >= 1; --k) {
+        Field(kTickFieldCol, Num(k));
+        if (Pause(300)) return true;
+      }
+      ProcessTable[p] = TimeFinished;
+    }
+    ClearMarks();
+    Snapshot shot;
+    if (ProcessDisplay(3, shot) || ProgressBox()) return true;
+    shot.Restore();
+    SetColors(15, 0);
+    ClearMarks();
+    if (std::all_of(ProcessTable + 1, ProcessTable + kProcesses + 1,
+                    [](int32_t t) { return t == TimeFinished; }))
+      return false;
+  }
+}
+
+// One complete run from the introduction; true when the simulation must leave.
+bool RunOnce() {
+  if (ShowIntro(kIntro)) return true;
+  DrawWindows("Procesos Pendientes y Terminados");
+  DrawEscHint(false);
+  DrawBottomLine();
+  {
+    Snapshot shot;
+    shot.Save();
+    for (int i = 1; i <= kProcesses; ++i) {
+      ProcessTable[i] = PickCpuTime(true, true);
+      if (EscFlag) return true;
+      DrawLabelBox(int16_t(4 + 16 * (i - 1)), 3, 15, 5, true, 0, FrameDouble, "Nuevo Proceso",
+                   "# " + Num(i));
+      if (Pause(1000)) return true;
+    }
+    shot.Restore();  // takes the five boxes away
+  }
+  DrawStateBoxes(kTag, "Proceso #");
+  for (int i = 1; i <= kProcesses; ++i) {
+    DrawProcessBox(i, kBlockedBoxRow, "Bloqueado", "[ ]");
+    DrawProcessBox(i, kDoneBoxRow, "Terminado", "[ ]");
+  }
+  if (Escaped() || ServeWithBlocking() || Unblock() || ServePending()) return true;
+  for (int i = 1; i <= kProcesses; ++i) DrawProcessBox(i, kDoneBoxRow, "Terminado", "[X]");
+  FinishedBanner();
+  Snapshot shot;
+  shot.Save();
+  const bool again = RepeatPrompt("SPF");
+  shot.Restore();
+  return Pause(200) || !again;
+}
+
+}  // namespace
+
+void RunSpf() {
+  pc::con::Window(1, 1, 80, 25);
+  pc::dos::SetBreakFlag(BreakSetting);
+  pc::con::SetCheckBreak(BreakSetting);
+  HideCursor();
+  while (!RunOnce()) {
+  }
+}
+
+}  // namespace scheduling

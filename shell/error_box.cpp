@@ -1,0 +1,76 @@
+#include "shell/error_box.h"
+
+#include <string>
+
+#include "platform/heap.h"
+#include "shell/ok_button.h"
+#include "toolkit/input.h"
+
+namespace shell {
+
+uint8_t ErrorFg = 14, ErrorBg = 4;
+
+void SetErrorColors() {
+  ErrorFg = toolkit::Monochrome ? 0 : 14;
+  ErrorBg = toolkit::Monochrome ? 7 : 4;
+}
+
+namespace {
+
+void WriteLine(int16_t row, const ErrorLine& line) {
+  if (line.text.empty()) return;
+  std::string field(static_cast<size_t>(line.at - line.from), ' ');
+  field += line.text;
+  toolkit::PadText(field, ' ', line.width, 1);
+  toolkit::WriteAt(line.from, row, ErrorFg, ErrorBg, field);
+}
+
+}  // namespace
+
+void ErrorBox::Init() {
+  key = 0;
+  answer = 0;
+  SetErrorColors();
+}
+
+char ErrorBox::WaitKey() {
+  key = ReadOkKey();
+  return key;
+}
+
+void ErrorBox::Show(int16_t code, int16_t sirens) {
+  toolkit::HideCursor();
+  toolkit::SaveScreen(outer);
+  toolkit::DrawBox(11, 10, 71, 20, ErrorFg, ErrorBg, true, 0, ' ', toolkit::FrameDouble, " MENSAJE DE ERROR ");
+  if (const ErrorText* text = FindErrorText(code)) {
+    WriteLine(12, text->title);
+    for (int i = 0; i < 3; ++i) WriteLine(static_cast<int16_t>(14 + i), text->lines[i]);
+  }
+  toolkit::Siren(sirens);
+
+  toolkit::SaveScreen(inner);
+  DrawOkButton(35, 19, 19, kOkRaised);
+  answer = WaitKey();
+
+  toolkit::Beep(450, 50);
+  DrawOkButton(35, 19, 19, {2, 15, 2, 15, 2, 14});
+  toolkit::Wait(150);
+  DrawOkButton(35, 20, 19, kOkRaised);
+  toolkit::Wait(50);
+  toolkit::RestoreScreen(inner);
+  toolkit::Wait(100);
+  toolkit::RestoreScreen(outer);
+}
+
+char ShowErrorBox(int16_t code) {
+  if (!toolkit::HasFreeMemory(sizeof(ErrorBox))) toolkit::HeapOverflowStop();
+  ErrorBox* box = pc::heap::New<ErrorBox>();
+  if (!box) toolkit::HeapOverflowStop();
+  box->Init();
+  box->Show(code, 3);
+  const char answer = box->answer;
+  pc::heap::Delete(box);
+  return answer;
+}
+
+}  // namespace shell

@@ -1,0 +1,121 @@
+#include "systools/clock.h"
+
+#include <cstring>
+
+#include "platform/bios.h"
+#include "platform/cp437.h"
+#include "platform/heap.h"
+#include "platform/interrupts.h"
+#include "platform/video.h"
+#include "shell/fatal.h"
+#include "toolkit/input.h"
+
+namespace systools {
+
+using namespace pc::literals;
+
+bool ClockInstalled = false;
+bool ClockVisible = false;
+bool ClockWasVisible = false;
+bool ClockWasInstalled = false;
+
+namespace {
+
+constexpr int kCells = 8;
+constexpr int kBytes = kCells * 2;
+
+int16_t column = 0, row = 0;
+uint8_t foreground = 0, background = 0;
+pc::irq::Handler savedVector = nullptr;
+uint8_t* saveArea = nullptr;  // screen-sized; only the cells under the clock are used
+
+// Only a clock wholly on the screen is drawn, so only then are its cells kept.
+bool OnScreen() { return column > 0 && column < 73 && row > 0 && row < 26; }
+int CellOffset() { return pc::video::Offset(column, row); }
+
+void KeepCells() {
+  if (OnScreen()) std::memcpy(saveArea + CellOffset(), pc::video::Memory() + CellOffset(), kBytes);
+}
+void PutCellsBack() {
+  if (OnScreen()) std::memcpy(pc::video::Memory() + CellOffset(), saveArea + CellOffset(), kBytes);
+}
+
+void TwoDigits(char* out, int value) {
+  out[0] = static_cast<char>('0' + value / 10 % 10);
+  out[1] = static_cast<char>('0' + value % 10);
+}
+
+void Tick() {
+  if (OnScreen() && ClockVisible) {
+    int hour, minute, second, hundredths;
+    pc::bios::TimeOfDay(hour, minute, second, hundredths);
+    char text[kCells] = {0, 0, ':', 0, 0, '.', 0, 0};
+    TwoDigits(text, hour);
+    TwoDigits(text + 3, minute);
+    TwoDigits(text + 6, second);
+    uint8_t* cell = pc::video::Memory() + CellOffset();
+    for (int i = 0; i < kCells; ++i) cell[2 * i] = static_cast<uint8_t>(text[i]);
+    for (int i = 0; i < kCells; ++i) cell[2 * i + 1] = static_cast<uint8_t>(foreground + 16 * background);
+  }
+  if (savedVector) savedVector();
+}
+
+}  // namespace
+
+void ClockInstall(int16_t col, int16_t r, uint8_t fg, uint8_t bg) {
+  constexpr auto kNoMemory = "Error en asignación de memoria..elimine código ó desactive reloj del programa."_cp;
+  if (!toolkit::HasFreeMemory(pc::video::kBytes)) shell::FatalExit(kNoMemory);
+  saveArea = static_cast<uint8_t*>(pc::heap::Alloc(pc::video::kBytes));
+  if (!saveArea) shell::FatalExit(kNoMemory);
+  column = col;
+  row = r;
+  foreground = fg;
+  background = bg;
+  if (!ClockInstalled) {
+    savedVector = pc::irq::GetVector(pc::irq::kTimer);
+    pc::irq::SetVector(pc::irq::kTimer, Tick);
+  }
+  ClockInstalled = true;
+}
+
+void ClockShow(bool on) {
+  if (!ClockInstalled) return;
+  if (on) KeepCells();
+  else PutCellsBack();
+  ClockVisible = on;
+}
+
+void ClockMove(int16_t col, int16_t r, uint8_t fg, uint8_t bg) {
+  if (!ClockInstalled) return;
+  PutCellsBack();
+  column = col;
+  row = r;
+  foreground = fg;
+  background = bg;
+  KeepCells();
+}
+
+void ClockRemove() {
+  if (!ClockInstalled) return;
+  pc::irq::SetVector(pc::irq::kTimer, savedVector);
+  pc::heap::Free(saveArea);
+  saveArea = nullptr;
+  ClockVisible = false;
+  ClockInstalled = false;
+}
+
+void ClockSuspend() {
+  if (ClockInstalled) {
+    ClockWasVisible = ClockVisible;
+    if (ClockVisible) ClockShow(false);
+    ClockWasInstalled = true;
+  } else {
+    ClockWasInstalled = false;
+  }
+}
+
+void ClockResume() {
+  if (ClockWasInstalled && ClockWasVisible) ClockShow(true);
+}
+
+}  // namespace systools

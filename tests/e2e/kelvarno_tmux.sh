@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# kelvarno in a real terminal: tmux at 80x25. The start screen with the banner, the
+# ticking clock and the about box; the menu opened with the arrows and with a mouse
+# click; an idle menu that does not spin a core; the end from "TERMINAR PROGRAMA "
+# leaving its credit line and the elapsed time in the terminal.
+#   usage: kelvarno_tmux.sh BIN_DIR      (the build's bin/, or the build directory itself;
+#          exit 77: tmux or the terminal front end missing)
+set -u
+BIN=${1:?usage: kelvarno_tmux.sh BIN_DIR}
+PROGRAM=$BIN/kelvarno
+[ -x "$PROGRAM" ] || PROGRAM=$BIN/bin/kelvarno
+command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
+[ -x "$PROGRAM" ] || { echo "missing $PROGRAM"; exit 1; }
+export LC_ALL=C.UTF-8
+if PC_FRONTEND=terminal "$PROGRAM" </dev/null 2>&1 | grep -q "frente de terminal no está disponible"; then
+  echo "the terminal front end is not built yet: skipped"
+  exit 77
+fi
+
+WORK=$(mktemp -d)
+SOCKET=kelvarno-e2e-$$
+T() { tmux -L "$SOCKET" -f "$WORK/tmux.conf" "$@"; }
+trap 'T kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
+
+FAILS=0
+fail() { echo "FAIL: $*"; FAILS=$((FAILS + 1)); }
+pane() { T capture-pane -p -t k "$@"; }
+row() { pane | sed -n "${1}p"; }
+info() { T display -p -t k "$1"; }
+# Waits up to 10 s for row $1 to contain $2.
+wait_row() {
+  local i
+  for i in $(seq 200); do
+    [[ "$(row "$1")" == *"$2"* ]] && return 0
+    [ "$(info '#{pane_dead}')" == 0 ] || break
+    sleep 0.05
+  done
+  fail "row $1: wanted '$2', got '$(row "$1")'"
+  return 1
+}
+key() { T send-keys -t k "$@"; }
+# A click as the terminal reports it (SGR 1006 press and release, 1-based cell),
+# typed into the pane: tmux passes mouse events on only from a real client's mouse.
+click() {  # column, row [, button: 0 left, 2 right]
+  local press=$'\e[<'"${3:-0};$1;$2M" release=$'\e[<'"${3:-0};$1;$2m"
+  key -H $(printf '%s' "$press" | od -An -tx1)
+  sleep 0.1
+  key -H $(printf '%s' "$release" | od -An -tx1)
+}
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+cat >"$WORK/tmux.conf" <<CONF
+set -g default-terminal tmux-256color
+set -g escape-time 25
+set -g remain-on-exit on
+CONF
+T new-session -d -x 80 -y 25 -s k \
+  "env PC_FRONTEND=terminal PC_SOUND=off PC_DATETIME=2026-03-02T10:00:00 LANG=C.UTF-8 $PROGRAM"
+sleep 0.5
+T has-session -t k 2>/dev/null || { echo "FAIL: tmux did not start"; exit 1; }
+
+# The start screen: background, banner, bar, clock at column 69, about box.
+wait_row 8 "Kelvarno"
+wait_row 10 "Versión 4.0"
+wait_row 4 "║   Vostrelia   ║"
+[[ "$(row 12)" == "░░░░░░░░░░░░░░░░░║"* ]] || fail "background: $(row 12)"
+clock1=$(row 1 | cut -c69-76)
+[[ "$clock1" =~ ^10:0[0-9]\.[0-5][0-9]$ ]] || fail "clock at column 69: '$clock1'"
+sleep 1.2
+clock2=$(row 1 | cut -c69-76)
+[ "$clock1" != "$clock2" ] || fail "the clock does not tick: '$clock1'"
+
+key Enter
+wait_row 5 "║    Kelvarno   ║"
+wait_row 1 "Directorio Archivo Kelvarno Datos del Sist. Acerca"
+[ "$(row 1 | cut -c5-14)" == "Directorio" ] || fail "the bar: $(row 1)"
+wait_row 24 " SE MUESTRA TODO LO QUE SE PUEDE HACER CON UN Directorio"
+
+# Keys: Down opens the list, Right moves to the next menu's list, Esc closes.
+key Down
+wait_row 3 "CAMBIAR DIRECTORIO"
+key Right
+wait_row 3 "COPIAR ARCHIVO"
+key Escape
+wait_row 24 " MANIPULADOR DE ARCHIVOS"
+
+# An idle menu polls the mouse without spinning a core.
+pid=$(info '#{pane_pid}')
+before=$(cpu_ticks "$pid")
+sleep 3
+used=$(( $(cpu_ticks "$pid") - before ))
+hz=$(getconf CLK_TCK)
+[ "$used" -lt $((hz * 3 / 2)) ] || fail "an idle menu used $used ticks of CPU in 3 s"
+
+# The mouse: a click on a name opens its list, a click on an entry chooses it, a
+# right click in a list leaves the menu, which comes back at once.
+click 26 1
+wait_row 3 "Despachador de procesos"
+click 30 3
+wait_row 3 "Metodo SPF"
+click 30 5 2
+wait_row 24 " Programas de Teoria y Kelvarno"
+[[ "$(row 3)" != *"Metodo SPF"* ]] || fail "the lists stayed open: $(row 3)"
+click 50 1
+wait_row 3 " SoftWare "
+click 50 3
+wait_row 8 "Kelvarno"
+key k
+wait_row 24 " DATOS IMPORTANTES"
+
+# "TERMINAR PROGRAMA ": Up from the first entry wraps to the last.
+click 6 1
+wait_row 3 "CAMBIAR DIRECTORIO"
+key Up
+wait_row 24 " SE FINALIZA TOTALMENTE EL PROGRAMA"
+key Enter
+for i in $(seq 100); do [ "$(info '#{pane_dead}')" == 1 ] && break; sleep 0.05; done
+[ "$(info '#{pane_dead}')" == 1 ] || fail "kelvarno did not end"
+# tmux 3.3 sometimes leaves the ended program unreaped and then reports no status;
+# the status is checked whenever it is reported (the headless scenarios always do).
+for i in $(seq 20); do [ -n "$(info '#{pane_dead_status}')" ] && break; sleep 0.05; done
+status=$(info '#{pane_dead_status}')
+[ -z "$status" ] || [ "$status" == 0 ] || fail "exit status $status"
+[ "$(info '#{alternate_on}#{mouse_any_flag}')" == "00" ] || fail "terminal not given back"
+after=$(pane -S -40)  # with the scrollback: the text may have scrolled up a line
+[[ "$after" == *"Gracias por usar Kelvarno 4.0. Contacto: kelvarno@example.org"* ]] || fail "credit line gone: $after"
+[[ "$after" =~ Tiempo\ Transcurrido:\ 00:00:[0-9][0-9]\.[0-9][0-9] ]] || fail "elapsed time gone: $after"
+
+[ "$FAILS" -eq 0 ] || { echo "$FAILS failures"; exit 1; }
+echo "kelvarno in tmux: all checks passed"

@@ -1,0 +1,90 @@
+#!/bin/bash
+# Two parlix in real terminals (tmux, 80x25), joined by a socat pty pair and then by TCP
+# on loopback: lines go across whole, the results scroll by two rows, Esc ends both.
+set -u
+bin=${1:?directory of the programs}
+command -v tmux >/dev/null && command -v socat >/dev/null || exit 77
+
+dir=$(mktemp -d /tmp/parlix_tmux.XXXXXX)
+sock="parlix_tmux_$$"
+socat_pid=
+cleanup() {
+  tmux -L "$sock" kill-server 2>/dev/null
+  [ -n "$socat_pid" ] && kill "$socat_pid" 2>/dev/null
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+
+T() { tmux -L "$sock" "$@"; }
+pane() { T capture-pane -p -t "$1"; }
+fail() { echo "FAIL ($cable): $*"; for s in a b; do echo "--- $s:"; pane $s 2>/dev/null; done; exit 1; }
+wait_for() {  # tenths of a second, command
+  local n=$1; shift
+  for ((i = 0; i < n; i++)); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+shows() { pane "$1" | grep -qF -- "$2"; }
+row() { pane "$1" | sed -n "${2}p"; }
+expect_row() {  # pane, row, the text from column 1 up to a blank or the row's end
+  wait_for 50 bash -c "tmux -L $sock capture-pane -p -t $1 | sed -n '${2}p' | grep -qE '^$3( |\$)'" ||
+    fail "row $2 of $1 is \"$(row "$1" "$2")\", not \"$3\""
+}
+start() {  # session, COM1
+  T new-session -d -s "$1" -x 80 -y 25 \
+    "PC_COM1=$2 PC_SPEED=4 PC_SOUND=off TERM=xterm-256color $bin/parlix 2>$dir/$1.err; echo status=\$? >$dir/$1.status; sleep 60"
+}
+type_line() {  # session, text: the line, Enter, and the banner seen on both sides
+  T send-keys -t "$1" -l "$2"
+  T send-keys -t "$1" Enter
+  wait_for 50 shows "$1" "Send[Enviado]->Puerto 01" || fail "no send banner for \"$2\""
+  wait_for 50 bash -c "! tmux -L $sock capture-pane -p -t $1 | grep -qF 'Send[Enviado]'" || fail "send banner stays"
+}
+
+chat() {
+  wait_for 100 shows a "[Esc]=Salir." && wait_for 100 shows b "[Esc]=Salir." || fail "opening screens"
+  wait_for 100 bash -c "! tmux -L $sock capture-pane -p -t a | grep -qF '!Listo'" || fail "opening never ends"
+  sleep 0.5
+  T send-keys -t a -l "hola"
+  wait_for 30 bash -c "tmux -L $sock capture-pane -p -t a | sed -n 3p | grep -q '^ hola'" || fail "no echo on row 3"
+  T send-keys -t a Enter
+  wait_for 50 shows b "Receive[Recibido]<-Puerto 01" || fail "no receive banner on B"
+  wait_for 50 shows a "Send[Enviado]->Puerto 01" || fail "no send banner on A"
+  expect_row b 3 " hola"
+  for line in "llama" "a  b" "casa" "arco"; do type_line a "$line"; done
+  expect_row b 4 " llama"
+  expect_row b 5 " a  b"
+  expect_row b 6 " casa"
+  expect_row b 7 " arco"
+  for i in 06 07 08 09 10 11 12 13 14; do type_line a "l$i"; done
+  expect_row b 16 " l14"
+  type_line a "l15"  # the fifteenth line: rows 3 and 4 go
+  expect_row b 3 " a  b"
+  expect_row b 14 " l14"
+  expect_row b 15 " l15"
+  T send-keys -t a Escape
+  wait_for 100 shows a "Pulse <ENTER> Para Continuar" || fail "no exit screen on A"
+  wait_for 100 shows b "SE DESCONECTO LA OTRA PC...OPRIME ENTER" || fail "no exit screen on B"
+  T send-keys -t a Enter
+  T send-keys -t b Enter
+  wait_for 100 test -e "$dir/a.status" && wait_for 100 test -e "$dir/b.status" || fail "the programs did not end"
+  grep -q status=0 "$dir/a.status" && grep -q status=0 "$dir/b.status" || fail "exit status $(cat "$dir"/*.status)"
+  T kill-server 2>/dev/null
+  rm -f "$dir"/*.status
+}
+
+cable="pty pair"
+socat pty,raw,echo=0,link="$dir/A" pty,raw,echo=0,link="$dir/B" 2>/dev/null &
+socat_pid=$!
+wait_for 50 test -e "$dir/B" || fail "socat made no pty pair"
+start a "$dir/A"
+start b "$dir/B"
+chat
+kill "$socat_pid"; socat_pid=
+
+cable="tcp"
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+start a "tcp-listen:$port"
+wait_for 100 bash -c "ss -ltn | grep -q '127.0.0.1:$port '" || fail "nobody listens on $port"
+start b "tcp:127.0.0.1:$port"
+chat
+echo ok

@@ -1,0 +1,250 @@
+// kelvarno as a whole, run headless: the start screen, the date refusal, the DOS
+// versions' menus, monochrome, the about box, the end from the menu, a heap too small;
+// and in-process, the menu-row check and the heap after many round trips.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/machine_internal.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "platform/heap.h"
+#include "platform/video.h"
+#include "shell/error_box.h"
+#include "shell/menu.h"
+#include "shell/program.h"
+#include "systools/clock.h"
+#include "tests/support/run_program.h"
+#include "tests/kelvarno/test_toolkit_cells.h"
+#include "toolkit/screen.h"
+
+namespace {
+
+using support::Env;
+using support::RunProgram;
+using cells::Text;
+
+const std::pair<std::string, std::string> kMonday{"PC_DATETIME", "2026-03-02T10:00:00"};
+
+Env With(Env more) {
+  more.insert(more.begin(), kMonday);
+  return more;
+}
+
+TEST(KelvarnoStart, BannerMenuClockAndAboutBox) {
+  const auto r = RunProgram("kelvarno", With({{"PC_KEYS", "idle dump Enter idle"}}));
+  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_GE(r.screens.size(), 2u);
+  const auto& about = r.screens.front();
+  EXPECT_EQ(about.Text(27, 8, 8), "Kelvarno");
+  EXPECT_EQ(about.Text(30, 10, 11), "Versión 4.0");
+  EXPECT_EQ(about.Text(18, 5, 38), "╔══════════════ Acerca ══════════════╗");
+  EXPECT_EQ(about.Text(29, 19, 13), "║    OK     ║");
+  EXPECT_EQ(about.Attr(35, 19), 14 + 16 * 2);
+  EXPECT_EQ(about.Text(1, 25, 1), " ");
+
+  const auto& menu = r.Last();
+  EXPECT_EQ(menu.Text(5, 1, 10), "Directorio");
+  EXPECT_EQ(menu.Text(16, 1, 7), "Archivo");
+  EXPECT_EQ(menu.Text(24, 1, 8), "Kelvarno");
+  EXPECT_EQ(menu.Text(33, 1, 15), "Datos del Sist.");
+  EXPECT_EQ(menu.Text(49, 1, 6), "Acerca");
+  EXPECT_EQ(menu.Text(1, 1, 4), "████");
+  EXPECT_EQ(menu.Attr(1, 1), 0xF7);
+  EXPECT_EQ(menu.Attr(5, 1), 0x20) << "the first menu highlighted";
+  EXPECT_EQ(menu.Attr(16, 1), 0x70);
+  EXPECT_EQ(menu.Text(69, 1, 6), "10:00.");
+  EXPECT_EQ(menu.Attr(69, 1), 0x70);
+  EXPECT_EQ(menu.Text(19, 3, 17), "╔═══════════════╗");
+  EXPECT_EQ(menu.Text(20, 4, 15), "   Vostrelia   ");
+  EXPECT_EQ(menu.Text(20, 5, 15), "    Kelvarno   ");
+  EXPECT_EQ(menu.Attr(20, 4), 15 + 16 * 4);
+  EXPECT_EQ(menu.Attr(18, 7), 8) << "the banner's shadow";
+  EXPECT_EQ(menu.Text(1, 10, 3), "░░░");
+  EXPECT_EQ(menu.Attr(1, 10), 1 + 16 * 7);
+  EXPECT_EQ(menu.Row(24), " SE MUESTRA TODO LO QUE SE PUEDE HACER CON UN Directorio" + std::string(24, ' '));
+  EXPECT_EQ(menu.Text(53, 25, 15), "<ENTER>   <ESC>");
+  EXPECT_EQ(menu.shape, "hidden");
+  EXPECT_NE(r.tones.find(" tone 450 50"), std::string::npos) << "the OK button's press: " << r.tones;
+}
+
+TEST(KelvarnoStart, MonochromeColours) {
+  const auto r = RunProgram("kelvarno", With({{"PC_DISPLAY", "mono"}, {"PC_KEYS", "idle Enter idle"}}));
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const auto& s = r.Last();
+  EXPECT_EQ(s.Attr(1, 10), 0x70) << "background";
+  EXPECT_EQ(s.Attr(20, 4), 0x70) << "banner";
+  EXPECT_EQ(s.Attr(1, 1), 0x0F) << "bar row";
+  EXPECT_EQ(s.Attr(16, 1), 0x70) << "names";
+  EXPECT_EQ(s.Attr(5, 1), 0x07) << "highlight";
+}
+
+struct DateCase {
+  const char* date;
+  bool refused;
+};
+
+TEST(KelvarnoStart, RefusesThreeDatesOfTheYear) {
+  const DateCase cases[] = {{"2026-10-28T09:00:00", true},  {"2027-01-19T09:00:00", true},
+                            {"2026-12-25T23:59:00", true},  {"2026-12-24T09:00:00", false},
+                            {"2026-10-29T09:00:00", false}, {"2026-01-18T09:00:00", false}};
+  for (const DateCase& c : cases) {
+    const auto r = RunProgram("kelvarno", {{"PC_DATETIME", c.date}, {"PC_KEYS", "idle"}});
+    EXPECT_EQ(r.status, 0) << c.date;
+    const auto& s = r.Last();
+    EXPECT_EQ(s.Contains("!Lo Siento!...!Rechazo la Fecha de la PC..."), c.refused) << c.date;
+    if (c.refused) {
+      EXPECT_EQ(s.Text(1, 2, 39), " ...Cambiela y Reinicie el Programa!...") << c.date;
+      EXPECT_FALSE(s.Contains("░")) << "nothing drawn";
+    } else {
+      EXPECT_EQ(s.Text(27, 8, 8), "Kelvarno") << c.date;
+    }
+  }
+}
+
+struct DosCase {
+  const char* version;
+  const char* shellEntry;
+  const char* shellDescription;
+  const char* removeDescription;
+  int systemEntries;
+};
+
+TEST(KelvarnoMenu, DosVersionsGiveTheirEntries) {
+  const DosCase cases[] = {
+      {"7.10", "SIMBOLO \"MSDOS\"   ", " UNA SALIDA TEMPORAL AL SIMBOLO \"MSDOS\"", " BORRAMOS UN DIRECTORIO CON NOMBRE LARGO", 5},
+      {"6.22", "SALIDA AL \"DOS\"   ", " UNA SALIDA TEMPORAL AL \"DOS\"", " BORRAMOS UN DIRECTORIO", 4},
+  };
+  for (const DosCase& c : cases) {
+    const auto r = RunProgram(
+        "kelvarno", With({{"PC_DOS_VERSION", c.version},
+                          {"PC_KEYS", "idle Enter idle Down Down Down idle dump Down idle dump Left Left idle dump"}}));
+    ASSERT_EQ(r.status, 0) << r.errors;
+    ASSERT_GE(r.screens.size(), 3u);
+    const auto& remove = r.screens[0];
+    EXPECT_EQ(remove.Row(24), std::string(c.removeDescription) + std::string(80 - strlen(c.removeDescription), ' '))
+        << c.version;
+    const auto& shellEntry = r.screens[1];
+    EXPECT_EQ(shellEntry.Text(4, 6, 18), c.shellEntry) << c.version;
+    EXPECT_EQ(shellEntry.Attr(4, 6), 0x20) << c.version;
+    EXPECT_EQ(shellEntry.Text(1, 24, int(strlen(c.shellDescription))), c.shellDescription) << c.version;
+    const auto& system = r.screens[2];
+    EXPECT_EQ(system.Text(32, 3, 17), "FECHA DEL SISTEMA") << c.version;
+    EXPECT_EQ(system.Text(30, 3 + c.systemEntries, 1), "╚") << c.version;
+    EXPECT_EQ(system.Contains("ACTIVAR EN MEMORIA PROTECTOR"), c.systemEntries == 5) << c.version;
+  }
+}
+
+TEST(KelvarnoMenu, EscLeavesAndTheMenuComesBackOnTheSameMenu) {
+  const auto r = RunProgram("kelvarno", With({{"PC_KEYS", "idle Enter idle Right Down idle Esc idle dump"}}));
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const auto& s = r.Last();
+  EXPECT_EQ(s.Attr(16, 1), 0x20);
+  EXPECT_EQ(s.Attr(5, 1), 0x70);
+  EXPECT_EQ(s.Text(13, 2, 6), "░░░░░░") << "no list open";
+  EXPECT_EQ(s.Text(1, 24, 24), " MANIPULADOR DE ARCHIVOS");
+}
+
+TEST(KelvarnoMenu, AboutBoxClosesOnKEnterAndEscOnly) {
+  struct {
+    const char* key;
+    bool closed;
+  } cases[] = {{"\"k\"", true}, {"\"K\"", true}, {"Enter", true}, {"Esc", true}, {"\"x\"", false},
+               {"Down", false}, {"Space", false}};
+  for (auto& c : cases) {
+    const auto r = RunProgram("kelvarno", With({{"PC_KEYS", std::string("idle ") + c.key + " idle"}}));
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.Last().Text(27, 8, 8) == "Kelvarno", !c.closed) << c.key;
+  }
+  // Chosen again from the menu it comes back, then gives the menu back.
+  const auto r = RunProgram("kelvarno", With({{"PC_KEYS", "idle Enter idle Left Enter Enter idle dump Enter idle"}}));
+  ASSERT_GE(r.screens.size(), 2u);
+  EXPECT_EQ(r.screens[r.screens.size() - 2].Text(27, 8, 8), "Kelvarno");
+  EXPECT_EQ(r.Last().Attr(49, 1), 0x20);
+  EXPECT_EQ(r.Last().Text(27, 8, 3), "░░░");
+}
+
+TEST(KelvarnoEnd, TerminarProgramaLeavesTheCreditAndTheElapsedTime) {
+  for (bool contact : {false, true}) {
+    if (contact && pc::dos::GetEnv("PATH").empty()) GTEST_SKIP() << "the DOS environment does not reach the program yet";
+    Env env = With({{"PC_KEYS", "idle Enter idle Down Up idle wait=2000 Enter"}});
+    if (contact) env.push_back({"KELVARNO_CONTACTO", "curso@ejemplo.test"});
+    const auto r = RunProgram("kelvarno", env);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    const auto& s = r.Last();
+    EXPECT_EQ(s.Text(1, 1, 41), "Gracias por usar Kelvarno 4.0. Contacto: ");
+    EXPECT_EQ(s.Text(42, 1, 18), contact ? "curso@ejemplo.test" : "kelvarno@example.o");
+    EXPECT_EQ(s.Text(1, 2, 24), "Tiempo Transcurrido: 00:");
+    EXPECT_EQ(s.Text(1, 3, 80), std::string(80, ' '));
+    EXPECT_FALSE(s.Contains("░"));
+  }
+}
+
+TEST(KelvarnoEnd, TooSmallAHeap) {
+  // Too small for the menu records: the heap-overflow stop, then the end after Enter.
+  auto r = RunProgram("kelvarno", With({{"PC_HEAP", "6000"}, {"PC_KEYS", "idle dump Enter"}}));
+  EXPECT_EQ(r.status, 0) << r.errors;
+  ASSERT_GE(r.screens.size(), 2u);
+  EXPECT_TRUE(r.screens.front().Contains("\" Desbordamiento De La Memoria Del Montón \""));
+  EXPECT_TRUE(r.screens.front().Contains("Oprima <Enter>...!Se Reiniciará el Sistema Operativo!"));
+  EXPECT_FALSE(r.Last().Contains("Desbordamiento"));
+  // Enough for the menu but not for the clock's save area: the clock's fatal exit.
+  r = RunProgram("kelvarno", With({{"PC_HEAP", "9000"}, {"PC_KEYS", "idle"}}));
+  EXPECT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.Last().Text(1, 1, 78), "Error en asignación de memoria..elimine código ó desactive reloj del programa.");
+  EXPECT_EQ(r.Last().Text(1, 2, 21), "Tiempo Transcurrido: ");
+}
+
+TEST(KelvarnoEnd, NoRatonIsAcceptedAsTheFirstArgument) {
+  const auto r = RunProgram("kelvarno", With({{"PC_KEYS", "idle Enter idle Down idle"}}), {"no_raton"});
+  EXPECT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.Last().Text(4, 3, 18), "CAMBIAR DIRECTORIO");
+}
+
+
+TEST(CheckMenuRow, ARowOutsideOneToTenIsExplainedAndBecomesOne) {
+  using namespace pc::literals;
+  pc::core::StartForTest("idle");
+  toolkit::DetectMonochrome();
+  int16_t row = 12;
+  EXPECT_THROW(shell::CheckMenuRow(row), pc::core::ScriptEnded);
+  EXPECT_EQ(Text(12, 8, 57), " EL VALOR PERMITIDO PARA LA \"POSICIONMENU\" ES: [1  a  10]");
+  EXPECT_EQ(Text(13, 10, 41), "SU VALOR \"POSICIONMENU\" QUE ASIGNO ES: 12");
+  EXPECT_EQ(Text(25, 13, 28), " SU VALOR SE AJUSTARA A \"1\" ");
+  EXPECT_EQ(Text(12, 17, 47), "      LA POSICION EN  \"Y\"  DEL \"MENU DE BARRAS\"");
+  EXPECT_EQ(Text(25, 19, 30), "PULSE  <ENTER>  PARA CONTINUAR");
+
+  pc::core::StartForTest("idle Enter");
+  row = 0;
+  shell::CheckMenuRow(row);
+  EXPECT_EQ(row, 1);
+  EXPECT_EQ(Text(1, 1, 80), std::string(80, '\xDB'));
+  EXPECT_EQ(Text(1, 8, 80), std::string(80, ' ')) << "the message is gone";
+}
+
+TEST(KelvarnoHeap, HundredMenuRoundTripsGiveTheHeapBack) {
+  // Each trip: the menu, the about box, an error box, and a simulation left with Esc.
+  std::string script = "Enter Left Enter Enter Enter Enter Esc";
+  for (int i = 1; i < 100; ++i) script += " Enter Enter Enter Enter Esc";
+  pc::core::StartForTest(script);
+  toolkit::DetectMonochrome();
+  shell::SetCommandLine({});
+  shell::InitMenu(shell::ProgramMenu, 1, 0, 7, 0, 2);
+  shell::BuildProgramMenu(shell::ProgramMenu);
+  systools::ClockInstall(69, 1, 0, 7);
+  systools::ClockShow(true);
+  shell::AboutBox();
+  const size_t afterStart = pc::heap::FreeTotal();
+  for (int i = 0; i < 100; ++i) {
+    const uint8_t code = shell::RunMenu(shell::ProgramMenu);
+    ASSERT_EQ(code, 112) << "trip " << i;
+    shell::Dispatch(code);
+    shell::ShowErrorBox(2);
+    shell::Dispatch(130);
+    EXPECT_EQ(pc::heap::FreeTotal(), afterStart) << "trip " << i;
+  }
+  systools::ClockRemove();
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// The environment a program sees and the execution of the command interpreter.
+#include <cstdlib>
+
+#include "platform/dos.h"
+#include "tests/platform/temp_dir.h"
+
+namespace {
+
+using namespace testing_dos;
+
+// Sets or clears host variables for one test and puts the old values back.
+class HostEnv {
+ public:
+  void Set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~HostEnv() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second)
+        ::setenv(it->first.c_str(), it->second->c_str(), 1);
+      else
+        ::unsetenv(it->first.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(DosEnvironment, ComspecIsTheHostsComspecElseItsShell) {
+  struct Case {
+    const char* comspec;
+    const char* shell;
+    const char* seen;
+  } cases[] = {
+      {"/bin/dash", "/bin/bash", "/bin/dash"},
+      {nullptr, "/bin/bash", "/bin/bash"},
+      {"", "/bin/bash", "/bin/bash"},
+      {nullptr, nullptr, ""},
+      {"/opt/int\xC3\xA9rprete", nullptr, "/opt/int\x82rprete"},  // é is 82h
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.comspec ? c.comspec : "(unset)") + " / " +
+                 (c.shell ? c.shell : "(unset)"));
+    HostEnv env;
+    env.Set("COMSPEC", c.comspec);
+    env.Set("SHELL", c.shell);
+    EXPECT_EQ(pc::dos::GetEnv("COMSPEC"), c.seen);
+  }
+  HostEnv env;
+  env.Set("DOSTEST_OTHER", "value");
+  EXPECT_EQ(pc::dos::GetEnv("DOSTEST_OTHER"), "value");
+  EXPECT_EQ(pc::dos::GetEnv("DOSTEST_NOT_SET"), "");
+}
+
+class DosExec : public TempDirTest {};
+
+TEST_F(DosExec, ProgramsThatCannotStartGiveTheirDosCode) {
+  WriteFile("plain.txt", "not a program");
+  fs::create_directory("dir");
+  HostEnv env;
+  env.Set("COMSPEC", nullptr);
+  env.Set("SHELL", nullptr);
+  struct Case {
+    std::string program;
+    int code;
+  } cases[] = {
+      {pc::dos::GetEnv("COMSPEC"), 2},  // neither COMSPEC nor SHELL
+      {"no-such-program", 2},
+      {"nodir/prog", 3},
+      {"plain.txt", 5},  // not executable
+      {"dir", 5},
+      {"A:\\COMMAND.COM", 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    EXPECT_EQ(pc::dos::Exec(c.program, ""), c.code);
+  }
+}
+
+TEST_F(DosExec, TheTailIsSplitIntoArgumentsThatNoShellInterprets) {
+  // touch creates one file per argument, so the files made are the words exactly.
+  const char* touch = fs::exists("/usr/bin/touch") ? "/usr/bin/touch" : "/bin/touch";
+  ASSERT_EQ(pc::dos::Exec(touch, "  $HOME  x;y\t'q' `id` a\xA4o "), 0);
+  for (const char* name : {"$HOME", "x;y", "'q'", "`id`", "a\xC3\xB1o"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(fs::exists(name));
+  }
+  int count = 0;
+  for (auto& e : fs::directory_iterator(".")) (void)e, ++count;
+  EXPECT_EQ(count, 5);
+}
+
+TEST_F(DosExec, AProgramThatRanIsASuccessWhateverItsStatus) {
+  const char* falseProgram = fs::exists("/usr/bin/false") ? "/usr/bin/false" : "/bin/false";
+  EXPECT_EQ(pc::dos::Exec(falseProgram, ""), 0);
+}
+
+TEST_F(DosExec, TheChildStartsInTheProgramsCurrentDirectory) {
+  fs::create_directory("here");
+  ASSERT_EQ(pc::dos::ChDir("here"), 0);
+  ASSERT_EQ(pc::dos::Exec("/bin/sh", "-c pwd>where"), 0);
+  EXPECT_EQ(ReadFile("where"), (dir_ / "here").string() + "\n");
+}
+
+}  // namespace
