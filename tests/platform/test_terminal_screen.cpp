@@ -246,6 +246,26 @@ TEST(TerminalScreen, LeavingSwitchesTheMouseOffBeforeGivingTheScreenBack) {
   EXPECT_TRUE(Has(screen->EmergencyBytes(), "\x1b[?1049l"));
 }
 
+TEST(TerminalScreen, TakingTheTerminalBackRedrawsEverythingAndMouseComesBackOn) {
+  Pty pty(25, 80);
+  auto screen = OpenOn(pty, "xterm-256color");
+  ASSERT_TRUE(screen);
+  Frame f;
+  f.Put(3, 3, 'K', 0x1E);
+  screen->Present(f.state);
+  pty.Take();
+  screen->Leave();  // a child program has the terminal now
+  pty.Take();
+  screen->Present(f.state);
+  EXPECT_EQ(pty.Take(), "") << "nothing drawn over the child";
+  screen->Enter();
+  screen->Present(f.state);
+  std::string back = pty.Take();
+  EXPECT_TRUE(Has(back, "\x1b[?1049h")) << "screen taken again";
+  EXPECT_TRUE(Has(back, "\x1b[?1006h")) << "mouse on again";
+  EXPECT_TRUE(Has(back, "K")) << "the screen drawn again";
+}
+
 // Keys as each terminal type sends them, through curses and the decoder.
 std::vector<uint16_t> TypeKeys(Pty& pty, pc::term::Screen& screen, const std::string& bytes) {
   pc::term::InputDecoder::Options options;
