@@ -187,6 +187,8 @@ top=$(pane -e | sed -n 1p)
 [[ "$top" == *"44m"* ]] || fail "8 colours: blue background is not ANSI 4: $(cat -v <<<"$top" | cut -c1-60)"
 bar=$(pane -e | sed -n 5p)
 [[ "$bar" == *"31m"* && "$bar" == *"34m"* ]] || fail "8 colours: red/blue not swapped: $(cat -v <<<"$bar" | cut -c1-200)"
+# Dark grey on black is bold black there, not a blank.
+[[ "$bar" == *$'\e[1m\e[30m█'* ]] || fail "8 colours: dark grey lost: $(cat -v <<<"$bar" | cut -c1-400)"
 n=0
 key C-Left 73 00; key C-Right 74 00; key Home 47 00; key End 4F 00; key F1 3B 00; key Escape 01 1B
 T send-keys -t probe C-x
