@@ -42,12 +42,13 @@ wait_pane() {
 }
 info() { T display -p -t probe "$1"; }
 
-start_probe() {  # TERM inside tmux
+start_probe() {  # TERM inside tmux, then what the probe's standard input is
+  local input=${2:-}
   cat >"$WORK/tmux.conf" <<CONF
 set -g default-terminal "$1"
 set -g escape-time 25
 CONF
-  T new-session -d -x 80 -y 25 -s probe "env PC_FRONTEND=terminal LANG=C.UTF-8 PC_SOUND=off $PROBE; echo probe-status=\$?; stty -a | grep -q \" icanon \" && echo tty-cooked; sleep 60"
+  T new-session -d -x 80 -y 25 -s probe "env PC_FRONTEND=terminal LANG=C.UTF-8 PC_SOUND=off $PROBE $input; echo probe-status=\$?; stty -a | grep -q \" icanon \" && echo tty-cooked; sleep 60"
   # (resize-window below switches the window to a manual size by itself)
   wait_row 25 "Ctrl+X termina" || { echo "the probe did not come up"; exit 1; }
 }
@@ -192,6 +193,16 @@ bar=$(pane -e | sed -n 5p)
 n=0
 key C-Left 73 00; key C-Right 74 00; key Home 47 00; key End 4F 00; key F1 3B 00; key Escape 01 1B
 T send-keys -t probe C-x
+T kill-server
+
+# ---------------------------------------------------------------- stdin redirected
+# The keys still come from the terminal.
+start_probe tmux-256color "</dev/null"
+n=0
+key F3 3D 00; key C-Right 74 00
+T send-keys -t probe C-x
+wait_pane "probe-status=0"
+wait_pane "tty-cooked"
 T kill-server
 
 # ---------------------------------------------------------------- signals
