@@ -1,5 +1,7 @@
 #include "platform/core/settings.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -78,7 +80,10 @@ bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal) {
   if (const char* v = Env("PC_KEYS")) s.keys = v;
   if (const char* v = Env("PC_KEYS_FILE")) {
     std::ifstream in(v, std::ios::binary);
-    if (!in) return bad("PC_KEYS_FILE", v, "a readable file holding the script");
+    struct stat st{};
+    // A directory opens as a stream too, and reads as nothing.
+    if (!in || ::stat(v, &st) != 0 || S_ISDIR(st.st_mode))
+      return bad("PC_KEYS_FILE", v, "a readable file holding the script");
     std::stringstream ss;
     ss << in.rdbuf();
     if (!s.keys.empty()) s.keys += ' ';
@@ -103,12 +108,16 @@ bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal) {
     s.seed = uint64_t(n);
   }
   if (const char* v = Env("PC_RANDOM")) {
-    std::string x = v, item;
-    std::stringstream ss(x);
-    while (std::getline(ss, item, ',')) {
+    std::string x = v;
+    // Every comma separates two values: "1,,2", ",1" and "1," are all malformed.
+    for (size_t start = 0;;) {
+      size_t comma = x.find(',', start);
       int64_t n;
-      if (!ParseInt(item, n, 0, 1 << 30)) return bad("PC_RANDOM", x, "comma-separated non-negative integers");
+      if (!ParseInt(x.substr(start, comma - start), n, 0, 1 << 30))
+        return bad("PC_RANDOM", x, "comma-separated integers from 0 to 1073741824");
       s.forcedRandom.push_back(int(n));
+      if (comma == std::string::npos) break;
+      start = comma + 1;
     }
   }
   if (const char* v = Env("PC_DOS_VERSION")) {
@@ -142,6 +151,7 @@ bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal) {
     if (!ParseInt(v, n, 0, 655360)) return bad("PC_HEAP", v, "a heap size in bytes from 0 to 655360");
     s.heapBytes = uint32_t(n);
   }
+  // The serial port knows its line's forms and names them when it opens the line.
   if (const char* v = Env("PC_COM1")) s.com1 = v;
   g_settings = s;
   return true;
