@@ -222,6 +222,24 @@ for sig in TERM HUP SEGV; do
   T kill-server
 done
 
+# Stopped and continued: the terminal is set up again. The test wipes the pane's
+# screen and modes (send-keys -R) while the program is stopped.
+start_probe tmux-256color
+pid=$(pgrep -P "$(info '#{pane_pid}')" screen_probe)
+kill -STOP "$pid"
+sleep 0.2
+T send-keys -t probe -R
+T clear-history -t probe
+kill -CONT "$pid"
+wait_row 1 "╔════"
+[ "$(info '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}')" == "111" ] ||
+  fail "after SIGCONT: alternate, mouse, sgr = $(info '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}')"
+n=0
+key F2 3C 00
+T send-keys -t probe C-x
+wait_pane "probe-status=0"
+T kill-server
+
 # ---------------------------------------------------------------- no terminal
 out=$(PC_FRONTEND=terminal "$PROBE" </dev/null 2>&1 >/dev/null); status=$?
 [ $status == 2 ] || fail "no terminal: status $status"
