@@ -10,7 +10,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -52,7 +51,6 @@ class Pty {
     fclose(out_);
     fclose(in_);
     close(slave_);
-    shutdown_ = true;
     close(master_);  // ends the reader
     reader_.join();
   }
@@ -90,7 +88,6 @@ class Pty {
   std::thread reader_;
   std::mutex mutex_;
   std::string text_;
-  std::atomic<bool> shutdown_{false};
 };
 
 std::unique_ptr<pc::term::Screen> OpenOn(Pty& pty, const char* term) {
