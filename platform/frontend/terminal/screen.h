@@ -47,7 +47,6 @@ class Screen {
   // Async-signal-safe restore: the bytes to write, precomputed.
   const std::string& EmergencyBytes() const { return emergency_; }
 
-  ColorDepth Depth() const { return depth_; }
   bool Utf8() const { return utf8_; }
 
  private:
