@@ -503,6 +503,11 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
     m.frontEnd = host::MakeTerminalFrontEnd(error);
     if (!m.frontEnd) Fail(error.empty() ? "PC_FRONTEND=terminal: no terminal to draw on" : error);
     host::AddRestorer(&CloseFrontEnd);
+    const char* display = std::getenv("PC_DISPLAY");
+    if (!m.frontEnd->HasColors() && !(display && *display)) {
+      m.bda[bios::kVideoMode] = bios::kModeMono;
+      ResetConsole();
+    }
   }
   m.booted = true;
 }

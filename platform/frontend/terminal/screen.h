@@ -34,6 +34,7 @@ class Screen {
   // past when that frame is due), or -1 when none blink.
   int64_t NextBlinkUs(int64_t nowUs) const;
   bool TooSmall() const { return tooSmall_; }
+  bool HasColors() const { return depth_ != ColorDepth::None; }
 
   // Next input unit (byte or curses key code), or -1 when none is waiting.
   int ReadUnit();

@@ -90,6 +90,7 @@ class TerminalFrontEnd final : public FrontEnd {
   int InputFd() override { return epoll_; }
   void ReadInput(std::vector<InputEvent>& out) override;
   int64_t NextWakeUs(int64_t nowUs) override { return screen_ ? screen_->NextBlinkUs(nowUs) : -1; }
+  bool HasColors() const override { return !screen_ || screen_->HasColors(); }
   void Suspend() override;
   void Resume() override;
   void Close(const ScreenState& last) override;
