@@ -94,8 +94,11 @@ TEST(KelvarnoStart, RefusesThreeDatesOfTheYear) {
     EXPECT_EQ(r.status, 0) << c.date;
     const auto& s = r.Last();
     EXPECT_EQ(s.Contains("!Lo Siento!...!Rechazo la Fecha de la PC..."), c.refused) << c.date;
+    EXPECT_EQ(r.tones.find(" tone ") != std::string::npos, c.refused) << "the bell: " << c.date << r.tones;
     if (c.refused) {
       EXPECT_EQ(s.Text(1, 2, 39), " ...Cambiela y Reinicie el Programa!...") << c.date;
+      EXPECT_NE(s.Text(41, 2, 40), std::string(40, ' ')) << "the brand credit ends the second line";
+      EXPECT_EQ(s.Row(3), std::string(80, ' ')) << "two lines, none wrapped: " << s.ToString();
       EXPECT_FALSE(s.Contains("░")) << "nothing drawn";
     } else {
       EXPECT_EQ(s.Text(27, 8, 8), "Kelvarno") << c.date;
