@@ -168,6 +168,33 @@ TEST(KelvarnoMenu, AboutBoxClosesOnKEnterAndEscOnly) {
   EXPECT_EQ(r.Last().Text(27, 8, 3), "░░░");
 }
 
+TEST(KelvarnoMenu, AboutBoxButtonPressAnimation) {
+  // Dumps half-way through each step: pressed in grey, one row lower, raised again, gone.
+  const auto r =
+      RunProgram("kelvarno", With({{"PC_KEYS", "idle Enter wait=100 dump wait=150 dump wait=100 dump wait=300 dump"}}));
+  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_GE(r.screens.size(), 4u);
+  const auto& pressed = r.screens[0];
+  EXPECT_EQ(pressed.Text(29, 19, 13), "║    OK     ║");
+  EXPECT_EQ(pressed.Attr(31, 19), 0x70);
+  EXPECT_EQ(pressed.Attr(34, 19), 2 + 16 * 15);
+  EXPECT_EQ(pressed.Attr(35, 19), 2 + 16 * 14);
+  const auto& lower = r.screens[1];
+  EXPECT_EQ(lower.Text(29, 19, 13), "╔════OK═════╗");
+  EXPECT_EQ(lower.Text(29, 20, 13), "║           ║");
+  EXPECT_EQ(lower.Attr(31, 20), 0x0F);
+  EXPECT_EQ(lower.Attr(34, 19), 0x70);
+  EXPECT_EQ(lower.Attr(35, 19), 0x0F);
+  EXPECT_EQ(lower.Attr(28, 22), 8) << "the lowered button's shadow";
+  const auto& raised = r.screens[2];
+  EXPECT_EQ(raised.Text(29, 19, 13), "║    OK     ║");
+  EXPECT_EQ(raised.Text(29, 20, 13), "╚═══════════╝");
+  EXPECT_EQ(raised.Attr(31, 19), 15 + 16 * 2);
+  EXPECT_EQ(raised.Attr(35, 19), 14 + 16 * 2);
+  EXPECT_EQ(raised.Attr(28, 22), 0x7F) << "the box again under the shadow";
+  EXPECT_EQ(r.screens[3].Text(27, 8, 3), "░░░") << "the box is gone";
+}
+
 TEST(KelvarnoEnd, TerminarProgramaLeavesTheCreditAndTheElapsedTime) {
   for (bool contact : {false, true}) {
     if (contact && pc::dos::GetEnv("PATH").empty()) GTEST_SKIP() << "the DOS environment does not reach the program yet";
