@@ -316,3 +316,22 @@ TEST(ToneLog, TonesGlidesAndLedsAreLoggedWhenTheyEnd) {
 }
 
 }  // namespace
+
+#include "platform/core/state.h"
+
+namespace {
+
+TEST(Mouse, OneShowBringsThePointerBackAfterAnyNumberOfHides) {
+  pc::core::StartForTest();
+  ASSERT_EQ(pc::mouse::Reset(), 2);
+  EXPECT_FALSE(pc::core::CurrentScreenState().pointerShown);
+  pc::mouse::Show();
+  EXPECT_TRUE(pc::core::CurrentScreenState().pointerShown);
+  pc::mouse::Hide();
+  pc::mouse::Hide();
+  EXPECT_FALSE(pc::core::CurrentScreenState().pointerShown);
+  pc::mouse::Show();
+  EXPECT_TRUE(pc::core::CurrentScreenState().pointerShown);
+}
+
+}  // namespace
