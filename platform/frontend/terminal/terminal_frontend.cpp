@@ -253,13 +253,13 @@ void TerminalFrontEnd::Resize() {
 }
 
 void TerminalFrontEnd::ArmTimer() {
-  itimerspec spec{};
+  itimerspec when{};
   int64_t deadline = decoder_.DeadlineUs();
   if (deadline >= 0) {
-    spec.it_value.tv_sec = deadline / 1000000;
-    spec.it_value.tv_nsec = long(deadline % 1000000) * 1000 + 1;
+    when.it_value.tv_sec = deadline / 1000000;
+    when.it_value.tv_nsec = long(deadline % 1000000) * 1000 + 1;
   }
-  timerfd_settime(timer_, TFD_TIMER_ABSTIME, &spec, nullptr);
+  timerfd_settime(timer_, TFD_TIMER_ABSTIME, &when, nullptr);
 }
 
 void TerminalFrontEnd::ReadInput(std::vector<InputEvent>& out) {
