@@ -213,6 +213,16 @@ const std::string kSpfBlocksProcessOne =
     Draws().Times({2, 1, 3, 1, 2}).NoBlock(2).Then({2}).NoBlock(5).Text();
 const std::string kFifoFirstService = "\"h\" Enter idle Enter idle Enter idle";
 const std::string kFifoHeadZero = Draws().Times({0, 3, 3, 3, 3}).Then({5}).Text();
+// The head (time 4) blocks on tick 2.
+const std::string kFifoHeadBlocks = Draws().Times({4, 3, 3, 3, 3}).Then({0, 2, 7}).Text();
+const std::string kFifoBlockedLine = "Ejecutando Tiempo de CPU: 4->  1 2~ BLOQUEADO NO Terminado";
+// Times 1 1 1 1 2: processes 1 to 4 finish, process 5 blocks on its first tick; dumped
+// at the first summary and at the question.
+const std::string kRoundRobinBlocked = "\"T\" Enter until=\"CPU:  Bloqueado\" dump idle";
+const std::string kRoundRobinFiveBlocks = Draws().Times({1, 1, 1, 1, 2}).NoBlock(4).Then({1}).NoBlock(1).Text();
+// Times 3 3 2 2 2, classes A A B B B: processes 1 and 2 block in pass A (ticks 2 and 1).
+const std::string kPrioritiesTwoBlocks =
+    Draws().Times({3, 3, 2, 2, 2}).Then({1, 1, 0, 0, 0}).Then({0, 2, 1}).NoBlock(9).Text();
 
 std::string ColourCaseName(const ::testing::TestParamInfo<ColourCase>& p) { return p.param.name; }
 
@@ -240,7 +250,65 @@ INSTANTIATE_TEST_SUITE_P(
                    "!Listo: Ejecutando: Proceso # 1 -> 1 2 3 Terminado", "Proceso #", 0x07},
         ColourCase{"PrioritiesTurnFinishedWhite", "\"E\" Enter idle",
                    Draws().Times({3, 2, 2, 2, 2}).Then({1, 0, 0, 0, 0}).NoBlock(3).Text(),
-                   "!Listo: Ejecutando: Proceso # 1 -> 1 2 3 Terminado", " Terminado", 0x0F}),
+                   "!Listo: Ejecutando: Proceso # 1 -> 1 2 3 Terminado", " Terminado", 0x0F},
+        // The notices, the ready line and the unblocking line of shortest first blink.
+        ColourCase{"SpfNoticeBlinks", "Enter wait=500 dump", kSpfBlocksProcessOne, "NuevoProceso 1",
+                   "Nuevo", 0x8F},
+        ColourCase{"SpfNoticeProcessNormal", "Enter wait=500 dump", kSpfBlocksProcessOne,
+                   "NuevoProceso 1", "Proceso", 0x07},
+        ColourCase{"SpfListoBlinks", "Enter idle Enter until=\"Listo\" dump", kSpfBlocksProcessOne,
+                   "Listo Proceso: 2", "Listo", 0x8F},
+        ColourCase{"SpfListoProcessNormal", "Enter idle Enter until=\"Listo\" dump", kSpfBlocksProcessOne,
+                   "Listo Proceso: 2", " Proceso", 0x07},
+        ColourCase{"SpfUnblockingBlinks",
+                   "Enter" + Repeat(" idle Enter", 5) + " until=\"DESBLOQUEANDO\" dump",
+                   kSpfBlocksProcessOne, "DESBLOQUEANDO...", "DESBLOQUEANDO", 0x8F},
+        // First come, first served: the ready line in 15 on 0, the block words on the
+        // service line, the Esc hint.
+        ColourCase{"FifoListoWhite", "\"h\" Enter idle Enter until=\"Listo->\" dump", kFifoHeadZero,
+                   "Listo-> 0", "Listo", 0x0F},
+        ColourCase{"FifoBlockTildeBlinks", kFifoFirstService, kFifoHeadBlocks, kFifoBlockedLine, "~", 0x8F},
+        ColourCase{"FifoBlockWordsWhite", kFifoFirstService, kFifoHeadBlocks, kFifoBlockedLine,
+                   " BLOQUEADO NO", 0x0F},
+        ColourCase{"FifoServiceLineNormal", kFifoFirstService, kFifoHeadBlocks, kFifoBlockedLine,
+                   "Ejecutando", 0x07},
+        ColourCase{"FifoEscHintWhite", kFifoFirstService + " Enter until=\"[Esc] = Terminar\" dump",
+                   kFifoHeadZero, "[Esc] = Terminar", "[Esc]", 0x0F},
+        // Round robin.
+        ColourCase{"RoundRobinNewWhite", "\"T\" Enter until=\"2 Nuevo\" dump", kRoundRobinFiveBlocks,
+                   "Proceso: 1 Tiempo de CPU: 1 Nuevo", " Nuevo", 0x0F},
+        ColourCase{"RoundRobinListoWhite", "\"T\" Enter until=\"Listo\" dump", kRoundRobinFiveBlocks,
+                   "Listo", "Listo", 0x0F},
+        ColourCase{"RoundRobinBlockTildeBlinks", kRoundRobinBlocked, kRoundRobinFiveBlocks,
+                   "     Ejecutando: Proceso 5:  1~ Bloqueado", "~", 0x8F},
+        ColourCase{"RoundRobinBlockWordWhite", kRoundRobinBlocked, kRoundRobinFiveBlocks,
+                   "     Ejecutando: Proceso 5:  1~ Bloqueado", " Bloqueado", 0x0F},
+        ColourCase{"RoundRobinTurnNormal", kRoundRobinBlocked, kRoundRobinFiveBlocks,
+                   "     Ejecutando: Proceso 5:  1~ Bloqueado", "Ejecutando", 0x07},
+        ColourCase{"RoundRobinSummaryStateWhite", "\"T\" Enter idle", kRoundRobinFiveBlocks,
+                   AllProcesses(5, "Bloqueado"), " Bloqueado", 0x0F},
+        ColourCase{"RoundRobinSummaryTextNormal", "\"T\" Enter idle", kRoundRobinFiveBlocks,
+                   AllProcesses(5, "Bloqueado"), "Proceso", 0x07},
+        ColourCase{"RoundRobinRotatingWhite", "\"T\" Enter until=\"Volviendo\" dump", kRoundRobinFiveBlocks,
+                   "Volviendo a Rotar...un momento", "Volviendo", 0x0F},
+        ColourCase{"RoundRobinUnblockingWhite", "\"T\" Enter until=\"Terminando Pendientes\" dump",
+                   kRoundRobinFiveBlocks, "Terminando Pendientes y Desbloqueando", "Terminando", 0x0F},
+        // Priorities and quantum with priorities.
+        ColourCase{"PrioritiesNewAndClassWhite", "\"E\" Enter idle", kPrioritiesTwoBlocks,
+                   "Proceso: 1 Tiempo de CPU: 3 Nuevo Prioridad: A", " Nuevo Prioridad: A", 0x0F},
+        ColourCase{"PrioritiesBlockTildeBlinks", "\"E\" Enter idle", kPrioritiesTwoBlocks,
+                   "!Listo: Ejecutando: Proceso # 1 -> 1 2~ Bloqueado NO TERMINADO", "~", 0x8F},
+        ColourCase{"PrioritiesBlockWordsWhite", "\"E\" Enter idle", kPrioritiesTwoBlocks,
+                   "!Listo: Ejecutando: Proceso # 1 -> 1 2~ Bloqueado NO TERMINADO", " Bloqueado", 0x0F},
+        ColourCase{"PrioritiesRoundWhite", "\"E\" Enter idle Enter idle Enter until=\"Siguiendo\" dump",
+                   kPrioritiesTwoBlocks, "Siguiendo Prioridades y Tratamiento de Bloqueos", "Siguiendo", 0x0F},
+        ColourCase{"QuantumPrioritiesStatusClassWhite", "\"F\" Enter idle Enter idle", kPrioritiesTwoBlocks,
+                   "Proceso: 4 Tiempo de CPU: Pendiente 2 segundos Prioridad: B", " Prioridad: B", 0x0F},
+        ColourCase{"QuantumPrioritiesStatusTextNormal", "\"F\" Enter idle Enter idle", kPrioritiesTwoBlocks,
+                   "Proceso: 4 Tiempo de CPU: Pendiente 2 segundos Prioridad: B", "Proceso", 0x07},
+        ColourCase{"QuantumPrioritiesRoundWhite", "\"F\" Enter idle Enter idle Enter until=\"Siguiendo\" dump",
+                   kPrioritiesTwoBlocks, "Siguiendo Rotación por Prioridades y Tratamiento de Bloqueos",
+                   "Siguiendo", 0x0F}),
     ColourCaseName);
 
 // Esc is read by first come first served once per service, after its last line; the
