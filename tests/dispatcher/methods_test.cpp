@@ -356,8 +356,68 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"T\" Enter Esc until=\"Desea Volver a Repetir\"", true, -1},
         EscCase{"PrioritiesEscIsEatenByTheEnterPrompt",
                 "\"E\" Enter Esc idle Enter idle", false, -1,
-                "Pulse Enter para Continuar"}),
+                "Pulse Enter para Continuar"},
+        EscCase{"QuantumPrioritiesEscIsEatenByTheEnterPrompt",
+                "\"F\" Enter Esc idle Enter idle", false, -1,
+                "Pulse Enter para Continuar"},
+        EscCase{"SpfEscIsEatenByTheEnterPrompt", "Enter Esc idle Enter idle", false, -1,
+                "Pulse [enter]"},
+        // Another key read by the check after a service is lost; the stream goes on.
+        EscCase{"FifoOtherKeyAtTheCheckIsLost",
+                "\"h\" Enter idle Enter idle Enter \"x\" until=\"[Esc] = Terminar\" idle", false, 2,
+                "Pulse [ENTER] para Continuar"}),
     EscCaseName);
+
+// The repeat question reads keys, upper-cased, until "S", "N" or Esc; the screen is
+// dumped a moment after the answer.
+struct RepeatCase {
+  const char* name;
+  std::string method;    // the menu key that selects it ("" for the first entry)
+  std::string answer;
+  std::string firstRow;  // the window's first row after the answer ("" when not checked)
+  std::string shows;     // a text the screen shows then
+};
+void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.name; }
+
+class RepeatQuestion : public ::testing::TestWithParam<RepeatCase> {};
+
+TEST_P(RepeatQuestion, Answers) {
+  const RepeatCase& c = GetParam();
+  // Enough Enters for every prompt of a run; those that reach the question are ignored.
+  std::string keys = kAtMenu + c.method + " Enter" + Repeat(" idle Enter", 6) + " idle " + c.answer +
+                     " wait=1 dump";
+  const bool leaves = c.shows == "Menu de Opciones";
+  support::Result r = RunDispatcher(keys + (leaves ? " " + kAtMenu + "Esc" : ""));
+  ASSERT_EQ(r.status, 0) << r.errors << r.Last().ToString();
+  const support::Screen& s = r.screens.at(0);
+  EXPECT_TRUE(s.Contains(c.shows)) << s.ToString();
+  if (!c.firstRow.empty()) {
+    EXPECT_EQ(WindowLines(s).front(), c.firstRow) << s.ToString();
+    EXPECT_FALSE(s.Contains("[S/N]")) << s.ToString();
+  }
+}
+
+std::string RepeatCaseName(const ::testing::TestParamInfo<RepeatCase>& p) { return p.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Dispatcher, RepeatQuestion,
+    ::testing::Values(
+        RepeatCase{"SpfLowerSStartsAgain", "", "\"s\"", "SPF = PRIMERO EL MAS CORTO", "SPF ="},
+        RepeatCase{"SpfOtherKeyIsIgnored", "", "\"x\"", "", "Desea Repetir el Proceso de SPF?  [S/N]"},
+        RepeatCase{"SpfLowerNLeaves", "", "\"n\"", "", "Menu de Opciones"},
+        RepeatCase{"RoundRobinSStartsAgain", "\"T\"", "\"S\"",
+                   "Round Robin Quantum = Quantum=3segundos/cpu", "Round Robin"},
+        RepeatCase{"RoundRobinOtherKeyIsIgnored", "\"T\"", "\"w\"", "",
+                   "Desea Volver a Repetir el Proceso Round Robin Quantum? [S/N]"},
+        RepeatCase{"PrioritiesLowerSStartsAgain", "\"E\"", "\"s\"",
+                   "Prioridades: A=Alta=Primeros a Ejecutar...M=Media=Siguiente", "Prioridades:"},
+        RepeatCase{"PrioritiesEscLeaves", "\"E\"", "Esc", "", "Menu de Opciones"},
+        RepeatCase{"QuantumPrioritiesSStartsAgain", "\"F\"", "\"S\"",
+                   "Quantum-Prioridades=Rotación por Prioridades=Round Robin y Prioridades", "Quantum-Prioridades"},
+        RepeatCase{"QuantumPrioritiesOtherKeyIsIgnored", "\"F\"", "\"1\"", "",
+                   "Desea repetir el Proceso de Quantum_Prioridades? [S/N]"},
+        RepeatCase{"QuantumPrioritiesNLeaves", "\"F\"", "\"N\"", "", "Menu de Opciones"}),
+    RepeatCaseName);
 
 TEST(DispatcherMethods, BlockSoundsTheAlarmAndLeavesTheLocksOn) {
   support::Result r = RunDispatcher(kAtMenu + kSpfToQuestion,
