@@ -17,13 +17,19 @@ if PC_FRONTEND=terminal "$PROGRAM" </dev/null 2>&1 | grep -q "frente de terminal
   exit 77
 fi
 
+FAILS=0
+fail() { echo "FAIL: $*"; FAILS=$((FAILS + 1)); }
+
+# --help answers in the program's language, before any screen is taken.
+help=$("$PROGRAM" --help </dev/null)
+[[ "$help" == "dispatcher 1.0: despachador de procesos: los cinco métodos de planificación, línea a línea"$'\n'* ]] ||
+  fail "--help: $help"
+
 WORK=$(mktemp -d)
 SOCKET=dispatcher-e2e-$$
 T() { tmux -L "$SOCKET" -f "$WORK/tmux.conf" "$@"; }
 trap 'T kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
 
-FAILS=0
-fail() { echo "FAIL: $*"; FAILS=$((FAILS + 1)); }
 pane() { T capture-pane -p -t d "$@"; }
 row() { pane | sed -n "${1}p"; }
 info() { T display -p -t d "$1"; }
