@@ -123,7 +123,7 @@ void SyncLeds() {
 }
 
 void TimeOfDay(int& hour, int& minute, int& second, int& hundredths) {
-  dos::Time t = dos::GetTime();
+  dos::Time t = core::TimeOfDayNow();
   hour = t.hour, minute = t.minute, second = t.second, hundredths = t.hundredths;
 }
 
