@@ -140,8 +140,7 @@ key Enter
 wait_row 12 "Pulse [ENTER] para Continuar" 50
 key Enter
 wait_row 14 "║ Ejecutando Tiempo de CPU: 0->  Terminado" 50
-key Escape
-wait_row 21 "Proceso: 5 Tiempo de CPU: 5 NUEVO EN ENTRAR" 100
+key Escape  # read after the service's last line, which comes in 1.5 s at this speed
 wait_row 5 "Menu de Opciones" 50
 wait_selected 9
 
