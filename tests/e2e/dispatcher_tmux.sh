@@ -2,7 +2,7 @@
 # dispatcher in a real terminal: tmux at 80x25. The framed menu with its animated brand
 # line and the keys that move the selection; one service of first come, first served,
 # left with Esc; Salir (and, in a second run, Esc) clearing the screen and leaving the
-# farewell line in the terminal after the program has ended.
+# farewell line in the terminal after the program has ended; --help in Spanish.
 #   usage: dispatcher_tmux.sh BIN_DIR      (the build's bin/, or the build directory itself;
 #          exit 77: tmux or the terminal front end missing)
 set -u
