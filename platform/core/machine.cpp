@@ -450,8 +450,8 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help") {
-      std::printf("%s %s: %s\nUso: %s %s\nAjustes: variables PC_* (véase el README).\n", info.name, info.version,
-                  info.summary, info.name, info.usage);
+      std::printf("%s %s: %s\nUso: %s%s%s\nAjustes: variables PC_* (véase el README).\n", info.name, info.version,
+                  info.summary, info.name, *info.usage ? " " : "", info.usage);
       std::exit(0);
     }
     if (a == "--version") {
