@@ -170,6 +170,39 @@ TEST(SchedCommon, EscLeavesAtOnceAndTheMenuComesBack) {
   }
 }
 
+// Esc typed the moment a drawing shows, where the next step is a check with nothing
+// waited or sounded since the last one: that check must see it, not the one after the
+// next pause.
+struct BackToBackCase {
+  const char* name;
+  Method method;
+  Draws draws;
+  const char* shown;  // the drawing Esc is typed on
+};
+
+TEST(SchedCommon, ChecksWithNothingWaitedBetweenThemStillSeeEsc) {
+  Draws five;
+  five.Times({1, 1, 1, 1, 1});
+  const BackToBackCase cases[] = {
+      {"round robin between the steps of the CPU-time draws", kRoundRobin, five, "R_R(Quantum)"},
+      {"priorities between the steps of the CPU-time draws", kPriorities, five, "Proceso # 5:"},
+      {"first come first served before the first draw", kFifo, five, "Proceso # 5 :"},
+      {"shortest first after the lower window's boxes", kSpf, five, "Terminado 5"},
+  };
+  // The menu counts as idle 500 ms after it is back; a check that is skipped leaves
+  // only after the next pause (200 ms at the shortest).
+  constexpr int kMenuIdleMs = 500, kSlackMs = 100;
+  for (const BackToBackCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = RunMethod(c.method, c.draws, std::string("until=\"") + c.shown + "\" dump Esc idle");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    ASSERT_GE(r.screens.size(), 2u);
+    EXPECT_TRUE(ScreenDiff(r.Last(), r.menu).empty()) << ScreenDiff(r.Last(), r.menu);
+    const int64_t esc = r.screens.at(r.screens.size() - 2).t;
+    EXPECT_LT(r.Last().t - esc, kMenuIdleMs + kSlackMs);
+  }
+}
+
 
 TEST(SchedCommon, LeavingWithEscGivesBackTheSnapshotsItHeld) {
   // Esc while the "Nuevo Proceso" boxes stand over a snapshot, twenty times: 80000
