@@ -178,23 +178,33 @@ struct BackToBackCase {
   Method method;
   Draws draws;
   const char* shown;  // the drawing Esc is typed on
+  const char* before = "";  // keys that lead there
 };
 
 TEST(SchedCommon, ChecksWithNothingWaitedBetweenThemStillSeeEsc) {
   Draws five;
   five.Times({1, 1, 1, 1, 1});
+  Draws spfNoBlock = five;
+  spfNoBlock.Pass(5);
+  Draws allOfClassB = five;
+  allOfClassB.Repeat(0, 5);
   const BackToBackCase cases[] = {
       {"round robin between the steps of the CPU-time draws", kRoundRobin, five, "R_R(Quantum)"},
       {"priorities between the steps of the CPU-time draws", kPriorities, five, "Proceso # 5:"},
       {"first come first served before the first draw", kFifo, five, "Proceso # 5 :"},
+      {"first come first served after its frame", kFifo, five, "Proceso TCPU"},
       {"shortest first after the lower window's boxes", kSpf, five, "Terminado 5"},
+      // Without the check after the display, the Enter prompt would swallow the Esc.
+      {"shortest first after the unblocking display", kSpf, spfNoBlock, "Proceso # 5 : Terminado",
+       "idle Enter idle Enter idle Enter idle Enter idle Enter "},
+      {"priorities after the pending list", kPriorities, allOfClassB, "Proceso # 5 :  Pendiente"},
   };
   // The menu counts as idle 500 ms after it is back; a check that is skipped leaves
   // only after the next pause (200 ms at the shortest).
   constexpr int kMenuIdleMs = 500, kSlackMs = 100;
   for (const BackToBackCase& c : cases) {
     SCOPED_TRACE(c.name);
-    auto r = RunMethod(c.method, c.draws, std::string("until=\"") + c.shown + "\" dump Esc idle");
+    auto r = RunMethod(c.method, c.draws, std::string(c.before) + "until=\"" + c.shown + "\" dump Esc idle");
     ASSERT_EQ(r.status, 0) << r.errors;
     ASSERT_GE(r.screens.size(), 2u);
     EXPECT_TRUE(ScreenDiff(r.Last(), r.menu).empty()) << ScreenDiff(r.Last(), r.menu);
