@@ -22,7 +22,7 @@ namespace {
 Machine* g_machine = nullptr;
 constexpr int64_t kFrameNs = 16666667;  // 60 frames a second
 constexpr double kTickUs = 1e6 / irq::kTicksPerSecond;
-constexpr int kBusyPolls = 8;
+constexpr int kBusyPolls = 64;
 
 bool Headless() { return !M().frontEnd; }
 

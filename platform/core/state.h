@@ -120,5 +120,6 @@ void TrackHookDrawing(const std::array<uint8_t, 4000>& before);
 int BufferedKeys();
 void InstallBiosVectors();
 void ScriptMouseRead();
+void LogTone(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace pc::core
