@@ -145,13 +145,7 @@ void Resumed() { g_resumePending = 1; }
 void ResumeAfterStop() {
   if (!g_resumePending) return;
   g_resumePending = 0;
-  auto& m = M();
-  SkipTicksDue();
-  NoteActivity();
-  if (m.frontEnd) {
-    m.frontEnd->Resume();
-    m.everPresented = false;
-  }
+  ResumeFrontEnd();
 }
 
 void Deliver(bool idle) {

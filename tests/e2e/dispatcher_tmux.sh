@@ -6,29 +6,17 @@
 #   usage: dispatcher_tmux.sh BIN_DIR      (the build's bin/, or the build directory itself;
 #          exit 77: tmux or the terminal front end missing)
 set -u
-BIN=${1:?usage: dispatcher_tmux.sh BIN_DIR}
-PROGRAM=$BIN/dispatcher
-[ -x "$PROGRAM" ] || PROGRAM=$BIN/bin/dispatcher
-command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
-[ -x "$PROGRAM" ] || { echo "missing $PROGRAM"; exit 1; }
-export LC_ALL=C.UTF-8
+source "$(dirname "$0")/lib/tmux.sh"
+e2e_start dispatcher "${1:?usage: dispatcher_tmux.sh BIN_DIR}" dispatcher-e2e
 if PC_FRONTEND=terminal "$PROGRAM" </dev/null 2>&1 | grep -q "frente de terminal no está disponible"; then
   echo "the terminal front end is not built yet: skipped"
   exit 77
 fi
 
-FAILS=0
-fail() { echo "FAIL: $*"; FAILS=$((FAILS + 1)); }
-
 # --help answers in the program's language, before any screen is taken.
 help=$("$PROGRAM" --help </dev/null)
 [[ "$help" == "dispatcher 1.0: despachador de procesos: los cinco métodos de planificación, línea a línea"$'\n'* ]] ||
   fail "--help: $help"
-
-WORK=$(mktemp -d)
-SOCKET=dispatcher-e2e-$$
-T() { tmux -L "$SOCKET" -f "$WORK/tmux.conf" "$@"; }
-trap 'T kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
 
 pane() { T capture-pane -p -t d "$@"; }
 row() { pane | sed -n "${1}p"; }

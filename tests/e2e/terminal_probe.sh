@@ -5,20 +5,9 @@
 #   usage: terminal_probe.sh BIN_DIR   (the build's bin directory, or the build directory;
 #                                       exit 77: tmux missing, test skipped)
 set -u
-BUILD=${1:?usage: terminal_probe.sh BIN_DIR}
-PROBE=$(cd "$BUILD" && pwd)/screen_probe
-[ -x "$PROBE" ] || PROBE=$(cd "$BUILD" && pwd)/bin/screen_probe
-command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
-[ -x "$PROBE" ] || { echo "missing $PROBE"; exit 1; }
-export LC_ALL=C.UTF-8
-
-WORK=$(mktemp -d)
-SOCKET=terminal-probe-$$
-T() { tmux -L "$SOCKET" -f "$WORK/tmux.conf" "$@"; }
-trap 'T kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
-
-FAILS=0
-fail() { echo "FAIL: $*"; FAILS=$((FAILS + 1)); }
+source "$(dirname "$0")/lib/tmux.sh"
+e2e_start screen_probe "${1:?usage: terminal_probe.sh BIN_DIR}" terminal-probe
+PROBE=$PROGRAM
 pane() { T capture-pane -p -t probe "$@"; }
 row() { pane | sed -n "${1}p"; }
 # Waits up to 5 s for row $1 to contain $2.
