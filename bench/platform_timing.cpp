@@ -91,6 +91,7 @@ void HeadlessTenMinutes() {
   g_previous = pc::irq::GetVector(pc::irq::kTimer);
   pc::irq::SetVector(pc::irq::kTimer, &ClockLikeHook);
   double t0 = Now();
+  uint32_t ticks0 = pc::bios::TickCount();
   // An animation's shape: a step, a pause, an Esc check, for ten virtual minutes.
   long steps = 0;
   while (!pc::con::KeyPressed()) {
@@ -99,7 +100,7 @@ void HeadlessTenMinutes() {
   }
   double t = Now() - t0;
   std::printf("headless, 10 virtual min: %.3f s of real time (%u ticks, %ld steps)\n", t,
-              pc::bios::TickCount(), steps);
+              pc::bios::TickCount() - ticks0, steps);
 }
 
 void Run(void (*scenario)()) {

@@ -52,6 +52,9 @@ std::optional<std::string> FromUtf8(std::string_view utf8, bool glyphs) {
       if ((c & 0xC0) != 0x80) return std::nullopt;
       u = (u << 6) | (c & 0x3F);
     }
+    // Overlong forms and UTF-16 surrogates are malformed, not other spellings.
+    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (u < kLeast[extra] || (u >= 0xD800 && u <= 0xDFFF)) return std::nullopt;
     i += size_t(extra) + 1;
     int code = FromCodePoint(u, glyphs);
     if (code < 0) return std::nullopt;

@@ -9,7 +9,7 @@ namespace pc::uart {
 // Opens the line named by PC_COM1 before the screen is taken. info is shown to the
 // user (a pty's path, "waiting for a peer on port N"); false and error when the line
 // cannot be had (the program then ends with status 2).
-bool Open(const std::string& spec, std::string& info, std::string& error);
+bool Open(const std::string& setting, std::string& info, std::string& error);
 // Gives the host device back (called on every way out).
 void Close();
 

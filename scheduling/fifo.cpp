@@ -48,6 +48,7 @@ bool ServeHead() {
   if (Tone(450, 50) || Pause(200)) return true;
   const int32_t n = Queue[1];
   Field(kFifoFieldCol, Num(n));
+  if (Escaped()) return true;
   for (int32_t k = 1; k <= n; ++k) {
     Field(kTickFieldCol, Num(k));
     if (pc::rnd::Random(10) == k) {
@@ -58,7 +59,7 @@ bool ServeHead() {
   }
   if (ShowDoneBox(kDone, "[X]")) return true;
   ClearMarks();
-  return false;
+  return Escaped();
 }
 
 // The queue moves up one place and a new process joins at the tail.
@@ -66,7 +67,7 @@ bool MoveUp() {
   Snapshot shot;
   shot.Save();
   DrawCpuPanel(79);
-  if (DrawPanelLabels(" :", 250)) return true;
+  if (DrawPanelLabels(" :", 250) || Escaped()) return true;
   for (int i = 1; i < kProcesses; ++i) Queue[i] = Queue[i + 1];
   Queue[kProcesses] = pc::rnd::Random(10);  // no re-draw rule for newcomers
   for (int i = 1; i <= kProcesses; ++i) {
@@ -78,7 +79,7 @@ bool MoveUp() {
     if (Pause(f.pauseMs)) return true;
   }
   shot.Restore();
-  return false;
+  return Escaped();
 }
 
 }  // namespace
@@ -90,6 +91,7 @@ void RunFifo() {
   HideCursor();
   if (ShowIntro(kIntro)) return;
   DrawFrame(kLayout);
+  if (Escaped()) return;
   {
     Snapshot shot;
     shot.Save();
@@ -104,6 +106,7 @@ void RunFifo() {
     if (EnterPrompt(kStartPrompt)) return;
     shot.Restore();
   }
+  if (Escaped()) return;
   while (!ServeHead() && !MoveUp()) {
   }
 }

@@ -21,12 +21,6 @@ namespace {
 
 constexpr char kEsc = 27;
 
-// Keys reach the program only while it waits, sounds or polls, so a second check with
-// nothing of that kind in between would see the same buffer; skipping it keeps the
-// virtual PC from taking back-to-back checks for a busy wait and sleeping on them.
-bool g_checkedSinceWait = false;
-void TimePassed() { g_checkedSinceWait = false; }
-
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 // The brand credit in the frame's tag: 22 characters.
@@ -75,21 +69,17 @@ void EscPressed(bool& esc) {
 }
 
 bool Escaped() {
-  if (g_checkedSinceWait) return EscFlag;
   EscPressed(EscFlag);
-  g_checkedSinceWait = true;
   return EscFlag;
 }
 
 bool Pause(uint16_t ms) {
   Wait(ms);
-  TimePassed();
   return Escaped();
 }
 
 bool Tone(uint16_t hz, uint16_t ms) {
   toolkit::Beep(hz, ms);
-  TimePassed();
   return Escaped();
 }
 
@@ -114,7 +104,6 @@ void LedAlarm() {
       for (const AlarmOp& op : seq.ops) RunAlarmOp(op);
   LedOn(kLedAll);  // the three locks stay lit after the alarm
   systools::ClockResume();
-  TimePassed();
 }
 
 // --- finished banner -----------------------------------------------------------------
@@ -137,7 +126,6 @@ void FinishedBanner() {
   }
   inner.Restore();
   outer.Restore();
-  TimePassed();
 }
 
 // --- shortest time -------------------------------------------------------------------
@@ -202,7 +190,6 @@ bool ShowIntro(std::span<const Intro> boxes) {
     DrawLabelBox(box.col, box.row, 14, 4, true, 15, FrameSingle, box.heading, box.text);
   Wait(1000);
   before.Restore();
-  TimePassed();
   return Escaped();
 }
 
@@ -290,7 +277,6 @@ std::string Num(long value) { return std::to_string(value); }
 bool EnterPrompt(const EnterPromptForm& form) {
   DrawButton(57, 18, form.fg, form.bg, kPulseEnter, true);
   WaitEnter();
-  TimePassed();
   if (Escaped()) return true;
   for (const PromptStep& step : form.steps) {
     DrawButton(57, 18, step.fg, step.bg, step.text.empty() ? kPulseEnter : step.text, true);
@@ -318,7 +304,6 @@ bool RepeatPrompt(std::string_view methodWord) {
   do {
     AnswerKey = Upper(pc::con::ReadKey());
   } while (AnswerKey != 'S' && AnswerKey != 'N' && AnswerKey != kEsc);
-  TimePassed();
   if (AnswerKey == 'N') AnswerKey = kEsc;  // "N" counts as Esc
   return AnswerKey == 'S';
 }

@@ -45,7 +45,7 @@ bool ServeRounds() {
   while (!AllDone()) {
     if (AnnounceRound(450, 14, 1, "Siguiendo Prioridades y Tratamiento de Bloqueos")) return true;
     ClearMarks();
-    if (RunPass(kRounds, Finished, Turn)) return true;
+    if (Escaped() || RunPass(kRounds, Finished, Turn)) return true;
   }
   return false;
 }
@@ -59,7 +59,7 @@ bool RunOnce() {
   DrawCpuPanel(79, " Terminados y Pendientes ", 5);
   if (DrawPanelLabels(" :", 250)) return true;
   for (int i = 1; i <= kProcesses; ++i) PanelValue(i, Finished(i) ? " Terminado" : " Pendiente");
-  if (ServeRounds()) return true;
+  if (Escaped() || ServeRounds()) return true;
   pending.Restore();
 
   if (Pause(800)) return true;
@@ -70,6 +70,7 @@ bool RunOnce() {
     WriteAt(kPanelLabelCol, PanelRow(i), 15, 0, "Proceso # " + Num(i) + " : Terminado");
     if (i < kProcesses && Pause(250)) return true;
   }
+  if (Escaped()) return true;
   FinishedBanner();
   Snapshot prompt;
   prompt.Save();

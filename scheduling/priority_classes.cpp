@@ -42,17 +42,17 @@ bool StartWithClasses(const ClassesStart& start) {
   if (ShowIntro(start.intro)) return true;
   DrawFrame(start.layout);
   DrawCpuPanel(80);
-  if (DrawPanelLabels(":", 250)) return true;
+  if (DrawPanelLabels(":", 250) || (start.escInsideDraw && Escaped())) return true;
   for (int i = 1; i <= kProcesses; ++i) {
     if (!start.escInsideDraw && Escaped()) return true;
     ProcessTable[i] = PickCpuTime(false, start.escInsideDraw);
     if (EscFlag) return true;
   }
   for (int i = 1; i <= kProcesses; ++i) Priorities[i] = pc::rnd::Random(3);
-  if (AnnounceProcesses(start.announceMs)) return true;
+  if (Escaped() || AnnounceProcesses(start.announceMs) || Escaped()) return true;
   ClearMarks();
   if (start.clearFields) ClearFields();
-  return false;
+  return Escaped();
 }
 
 bool AllDone() {
@@ -82,7 +82,7 @@ bool BlockOnTick(int p, int32_t k, uint16_t toneMs, int tones, uint16_t pauseMs)
 bool FinishTurn(int p, const DoneBox& box) {
   if (ShowDoneBox(box, "[" + Num(p) + "]")) return true;
   ProcessTable[p] = kDone;
-  return false;
+  return Escaped();
 }
 
 bool AnnounceRound(uint16_t toneMs, uint8_t fg, uint8_t bg, std::string_view text) {
@@ -92,13 +92,14 @@ bool AnnounceRound(uint16_t toneMs, uint8_t fg, uint8_t bg, std::string_view tex
   toolkit::DrawButton(5, 18, fg, bg, text, true);
   if (Pause(1000)) return true;
   shot.Restore();
-  return false;
+  return Escaped();
 }
 
 bool RunPass(ServicePass pass, FinishedTest finished, TurnAction turn, bool clearFields) {
   for (int p = 1; p <= kProcesses; ++p) {
     ClearMarks();
     if (clearFields) ClearFields();
+    if (Escaped()) return true;
     if (Serves(pass, p, finished) && turn(pass, p)) return true;
   }
   return false;

@@ -66,7 +66,7 @@ bool StatusPanel() {
     PanelValue(i, ProcessTable[i] == kDone ? "Terminado" + tag
                                                : "... " + Num(ProcessTable[i]) + " segs." + tag);
   }
-  return false;
+  return Escaped();
 }
 
 bool PromptAndStatus(const EnterPromptForm& form) {
@@ -74,7 +74,7 @@ bool PromptAndStatus(const EnterPromptForm& form) {
   shot.Save();
   if (EnterPrompt(form)) return true;
   shot.Restore();
-  return StatusPanel();
+  return Escaped() || StatusPanel();
 }
 
 bool ServeRounds() {

@@ -42,6 +42,7 @@ constexpr bool PaysBeforeTest(int p) { return p == 5; }
 
 bool Turn(int p) {
   ClearMarks();
+  if (Escaped()) return true;
   if (ProcessTable[p] == kFinished) return false;
   const TurnPacing& pace = kPacing[p];
   Mark(kListoCol, "X");
@@ -91,11 +92,12 @@ bool RotationSummary() {
       PanelValue(i, "Quedan " + Num(t) + " segs.", kPanelValueCol - 1);
     }
   }
+  if (Escaped()) return true;
   for (int i = 1; i <= kProcesses; ++i)
     if (ProcessTable[i] == kBlocked) ProcessTable[i] = SavedTimes[i];
   if (Pause(1000)) return true;
   shot.Restore();
-  return false;
+  return Escaped();
 }
 
 bool FlashButton(uint8_t fg, uint8_t bg, std::string_view text, uint16_t ms) {
@@ -116,6 +118,7 @@ bool AllFinished() {
 bool RunOnce() {
   if (ShowIntro(kIntro)) return true;
   DrawFrame(kLayout);
+  if (Escaped()) return true;
   for (int i = 1; i <= kProcesses; ++i) {
     ProcessTable[i] = PickCpuTime(false, true);
     if (EscFlag) return true;
@@ -124,6 +127,7 @@ bool RunOnce() {
     WriteAt(kBottomCol[i], 25, 0, 7, "#" + Num(i) + "(TCPU=" + Num(ProcessTable[i]) + ")");
     if (i < kProcesses && Pause(200)) return true;
   }
+  if (Escaped()) return true;
   {
     Snapshot shot;
     shot.Save();
@@ -133,10 +137,11 @@ bool RunOnce() {
       if (Pause(500)) return true;
       PanelValue(i, Num(ProcessTable[i]) + " Nuevo");
     }
-    if (EnterPrompt(kStartPrompt)) return true;
+    if (Escaped() || EnterPrompt(kStartPrompt)) return true;
     shot.Restore();
   }
   ClearMarks();
+  if (Escaped()) return true;
   for (;;) {
     for (int p = 1; p <= kProcesses; ++p)
       if (Turn(p)) return true;
@@ -153,6 +158,7 @@ bool RunOnce() {
     WriteAt(kPanelLabelCol, PanelRow(i), 15, 0, "Proceso # " + Num(i) + ": Terminado ");
   ClearMarks();
   ClearFields();
+  if (Escaped()) return true;
   FinishedBanner();
   const bool again = RepeatPrompt("Round_Robin(Quantum)");
   shot.Restore();

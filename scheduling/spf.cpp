@@ -73,7 +73,7 @@ bool ProcessDisplay(int phase, Snapshot& shot) {
       PanelValue(i, "Pendiente", kPanelValueCol, 0, 15);
     }
   }
-  return false;
+  return Escaped();
 }
 
 // Ready, then running: the shared opening of a chosen process's run.
@@ -90,10 +90,11 @@ bool ServeWithBlocking() {
     Snapshot shot;
     if (ProcessDisplay(1, shot) || EnterPrompt(kServePrompt)) return true;
     shot.Restore();
+    if (Escaped()) return true;
     bool found;
     const int32_t m = MinCpuTime(ProcessTable, kProcesses);
     const int32_t p = IndexOfTime(m, ProcessTable, kProcesses, found);
-    if (Pause(500) || Tone(450, 50)) return true;
+    if (Escaped() || Pause(500) || Tone(450, 50)) return true;
     Mark(kListoCol, Num(p));
     if (Pause(1000)) return true;
     ClearMarks();
@@ -110,6 +111,7 @@ bool ServeWithBlocking() {
     }
     if (ProcessTable[p] != TimeBlocked) ProcessTable[p] = TimeFinished;
     ClearMarks();
+    if (Escaped()) return true;
   } while (std::any_of(ProcessTable + 1, ProcessTable + kProcesses + 1, Ordinary));
   return false;
 }
@@ -119,9 +121,10 @@ bool Unblock() {
   Snapshot shot;
   if (ProcessDisplay(2, shot) || EnterPrompt(kUnblockPrompt)) return true;
   shot.Restore();
+  if (Escaped()) return true;
   for (int i = 1; i <= kProcesses; ++i)
     if (ProcessTable[i] != TimeFinished) ProcessTable[i] = SavedTimes[i];
-  return false;
+  return Escaped();
 }
 
 bool ProgressBox() {
@@ -154,12 +157,15 @@ bool ServePending() {
       }
       ProcessTable[p] = TimeFinished;
     }
+    if (Escaped()) return true;
     ClearMarks();
+    if (Escaped()) return true;
     Snapshot shot;
     if (ProcessDisplay(3, shot) || ProgressBox()) return true;
     shot.Restore();
     SetColors(15, 0);
     ClearMarks();
+    if (Escaped()) return true;
     if (std::all_of(ProcessTable + 1, ProcessTable + kProcesses + 1,
                     [](int32_t t) { return t == TimeFinished; }))
       return false;
@@ -172,6 +178,7 @@ bool RunOnce() {
   DrawWindows("Procesos Pendientes y Terminados");
   DrawEscHint(false);
   DrawBottomLine();
+  if (Escaped()) return true;
   {
     Snapshot shot;
     shot.Save();
@@ -184,6 +191,7 @@ bool RunOnce() {
     }
     shot.Restore();  // takes the five boxes away
   }
+  if (Escaped()) return true;
   DrawStateBoxes(kTag, "Proceso #");
   for (int i = 1; i <= kProcesses; ++i) {
     DrawProcessBox(i, kBlockedBoxRow, "Bloqueado", "[ ]");
@@ -191,6 +199,7 @@ bool RunOnce() {
   }
   if (Escaped() || ServeWithBlocking() || Unblock() || ServePending()) return true;
   for (int i = 1; i <= kProcesses; ++i) DrawProcessBox(i, kDoneBoxRow, "Terminado", "[X]");
+  if (Escaped()) return true;
   FinishedBanner();
   Snapshot shot;
   shot.Save();

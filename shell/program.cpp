@@ -22,6 +22,8 @@ toolkit::ScreenSnapshot* SharedSnapshot = nullptr;
 namespace {
 
 constexpr auto kBrand = "Kelvarno 4.0 - Material Didáctico de Sistemas Operativos"_cp;
+// Short enough to end the second refusal line within the 80 columns.
+constexpr auto kRefusalBrand = "(Kelvarno 4.0)";
 constexpr auto kDefaultContact = "kelvarno@example.org";
 
 uint8_t Mono(uint8_t mono, uint8_t color) { return toolkit::Monochrome ? mono : color; }
@@ -65,7 +67,7 @@ void RefuseDate() {
     pc::con::WriteLn("!Lo Siento!...!Rechazo la Fecha de la PC...");
     std::string second(" ...Cambiela y Reinicie el Programa!...");
     second += ' ';
-    second += kBrand;
+    second += kRefusalBrand;
     pc::con::WriteLn(second);
   }
   toolkit::ShowCursor('P');

@@ -92,22 +92,23 @@ void DrawBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t fg, uint8_t
   const int delay = std::max<int>(delayMs, 0);
   if (x1 >= x2 || y1 >= y2) return;
   const FrameSet& f = Frame(style);
-  const int inner = x2 - x1 - 1;
-  const std::string edge(static_cast<size_t>(inner), f.horizontal);
-  const std::string filler(static_cast<size_t>(inner), fill);
+  // Cell by cell, so that a box reaching past the screen loses only its cells off it.
+  auto run = [&](int y, char ch) {
+    for (int c = x1 + 1; c <= x2 - 1; ++c) Put(c, y, fg, bg, ch);
+  };
 
   Put(x1, y1, fg, bg, f.topLeft);
   Put(x2, y1, fg, bg, f.topRight);
-  WriteAt(x1 + 1, y1, fg, bg, edge);
+  run(y1, f.horizontal);
   for (int y = y1 + 1; y <= y2 - 1; ++y) {
     Put(x1, y, fg, bg, f.vertical);
     Put(x2, y, fg, bg, f.vertical);
-    WriteAt(x1 + 1, static_cast<int16_t>(y), fg, bg, filler);
+    run(y, fill);
     Pause(delay);
   }
   Put(x1, y2, fg, bg, f.bottomLeft);
   Put(x2, y2, fg, bg, f.bottomRight);
-  WriteAt(x1 + 1, y2, fg, bg, edge);
+  run(y2, f.horizontal);
 
   const int w = x2 - x1;
   const int length = static_cast<int>(title.size());

@@ -116,14 +116,13 @@ void SyncLeds() {
   m.leds.num = f & kNumLock;
   m.leds.scroll = f & kScrollLock;
   core::NoteActivity();
-  if (m.toneLog)
-    std::fprintf(m.toneLog, "t=%lld leds caps=%d num=%d scroll=%d\n", (long long)(core::NowUs() / 1000),
-                 int(m.leds.caps), int(m.leds.num), int(m.leds.scroll));
+  core::LogTone("t=%lld leds caps=%d num=%d scroll=%d\n", (long long)(core::NowUs() / 1000),
+                int(m.leds.caps), int(m.leds.num), int(m.leds.scroll));
   core::SafePoint();
 }
 
 void TimeOfDay(int& hour, int& minute, int& second, int& hundredths) {
-  dos::Time t = dos::GetTime();
+  dos::Time t = core::TimeOfDayNow();
   hour = t.hour, minute = t.minute, second = t.second, hundredths = t.hundredths;
 }
 

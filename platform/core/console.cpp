@@ -22,6 +22,10 @@ Console g_con;
 constexpr uint8_t kNormalAttr = 0x07;
 constexpr unsigned kBellHz = 800, kBellMs = 200;
 
+bool InsideScreen(int x1, int y1, int x2, int y2) {
+  return x1 >= 1 && y1 >= 1 && x2 <= 80 && y2 <= 25 && x1 <= x2 && y1 <= y2;
+}
+
 uint8_t* Cell(int col, int row) { return &M().vram[size_t((row - 1) * 160 + (col - 1) * 2)]; }
 
 void ScrollUp(int top, int bottom) {
@@ -89,7 +93,7 @@ namespace pc::con {
 using core::g_con;
 
 void Window(int x1, int y1, int x2, int y2) {
-  if (x1 < 1 || y1 < 1 || x2 > 80 || y2 > 25 || x1 > x2 || y1 > y2) return;
+  if (!core::InsideScreen(x1, y1, x2, y2)) return;
   g_con.x1 = x1, g_con.y1 = y1, g_con.x2 = x2, g_con.y2 = y2;
   bios::SetCursorPos(x1, y1);
 }
@@ -211,8 +215,13 @@ void Sound(unsigned hz) { speaker::On(hz); }
 void NoSound() { speaker::Off(); }
 
 void TextMode(int mode) {
-  core::M().bda[bios::kVideoMode] = uint8_t(mode == 7 ? 7 : 3);
-  g_con.lastMode = mode == 7 ? 7 : 3;
+  // The low byte is the mode (a font flag may ride above it); setting a mode also
+  // gives the cursor back its default lines, as the video BIOS does.
+  bool mono = (mode & 0xFF) == 7;
+  core::M().bda[bios::kVideoMode] = mono ? bios::kModeMono : bios::kModeColor;
+  g_con.lastMode = mono ? 7 : 3;
+  if (mono) bios::SetCursorShape(11, 12);
+  else bios::SetCursorShape(6, 7);
   g_con.x1 = 1, g_con.y1 = 1, g_con.x2 = 80, g_con.y2 = 25;
   NormVideo();
   ClrScr();
@@ -230,21 +239,23 @@ void SetCursorType(CursorType type) {
   }
 }
 
+// A rectangle that is not inside the screen is refused whole, as the C run time does:
+// skipping cells would shift every later cell of the buffer.
 void GetText(int x1, int y1, int x2, int y2, void* buffer) {
+  if (!core::InsideScreen(x1, y1, x2, y2)) return;
   auto* out = static_cast<uint8_t*>(buffer);
   for (int r = y1; r <= y2; ++r)
     for (int c = x1; c <= x2; ++c) {
-      if (c < 1 || c > 80 || r < 1 || r > 25) continue;
       *out++ = core::Cell(c, r)[0];
       *out++ = core::Cell(c, r)[1];
     }
 }
 
 void PutText(int x1, int y1, int x2, int y2, const void* buffer) {
+  if (!core::InsideScreen(x1, y1, x2, y2)) return;
   auto* in = static_cast<const uint8_t*>(buffer);
   for (int r = y1; r <= y2; ++r)
     for (int c = x1; c <= x2; ++c) {
-      if (c < 1 || c > 80 || r < 1 || r > 25) continue;
       core::Cell(c, r)[0] = *in++;
       core::Cell(c, r)[1] = *in++;
     }

@@ -53,8 +53,9 @@ void* Alloc(std::size_t bytes) {
 }
 
 void Free(void* block) {
-  if (!block) return;
-  auto off = uint32_t(static_cast<uint8_t*>(block) - core::Base());
+  auto at = reinterpret_cast<std::uintptr_t>(block), base = reinterpret_cast<std::uintptr_t>(core::Base());
+  if (!block || at < base || at >= base + g_arena.size) return;  // not a block of ours
+  auto off = uint32_t(at - base);
   auto u = g_arena.used.find(off);
   if (u == g_arena.used.end()) return;  // not ours: ignore rather than corrupt the arena
   uint32_t len = u->second;

@@ -2,6 +2,7 @@
 // delivery of ticks and keys at safe points.
 #include "platform/interrupts.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/bios.h"
@@ -22,15 +23,23 @@ void TrackedCall(irq::Handler h) {
 
 }  // namespace
 
-// BIOS 08h: counts ticks since midnight in the data area.
-void BiosTimerHandler() {
+// Moves the BIOS count of ticks since midnight on by n, wrapping at midnight as the
+// BIOS does (and raising its midnight flag).
+void AdvanceTickCount(int64_t n) {
   auto& m = M();
   uint32_t t;
   std::memcpy(&t, &m.bda[bios::kTickCount], 4);
-  ++t;
-  if (t >= 0x1800B0) t = 0;  // ticks in a day
+  int64_t next = int64_t(t) + n;
+  if (next >= kTicksPerDay) {
+    next %= kTicksPerDay;
+    m.bda[kMidnightFlag] = 1;
+  }
+  t = uint32_t(next);
   std::memcpy(&m.bda[bios::kTickCount], &t, 4);
 }
+
+// BIOS 08h: counts ticks since midnight in the data area.
+void BiosTimerHandler() { AdvanceTickCount(1); }
 
 // BIOS 09h: the key being delivered goes into the type-ahead buffer when there is room.
 void BiosKeyboardHandler() {
@@ -59,6 +68,13 @@ void DeliverTicksDue() {
   }
 }
 
+void SkipTicksDue() {
+  auto& m = M();
+  int64_t skipped = 0;
+  while (NowUs() >= NextTickUs()) ++m.tickIndex, ++skipped;
+  if (skipped) AdvanceTickCount(skipped);
+}
+
 void DeliverKey(keys::Key key) {
   auto& m = M();
   m.port60 = key.scan;
@@ -74,7 +90,12 @@ namespace pc::irq {
 
 Handler GetVector(uint8_t number) { return core::M().vectors[number]; }
 void SetVector(uint8_t number, Handler handler) { core::M().vectors[number] = handler; }
-void Defer(void (*fn)()) { core::M().deferred.push_back(fn); }
+// A call already waiting is one request: a hook that asks on every tick while the
+// work runs gets it once more, not once per tick.
+void Defer(void (*fn)()) {
+  auto& d = core::M().deferred;
+  if (std::find(d.begin(), d.end(), fn) == d.end()) d.push_back(fn);
+}
 bool InHandler() { return core::M().handlerDepth > 0; }
 
 }  // namespace pc::irq

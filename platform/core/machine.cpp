@@ -2,6 +2,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +22,7 @@ namespace {
 Machine* g_machine = nullptr;
 constexpr int64_t kFrameNs = 16666667;  // 60 frames a second
 constexpr double kTickUs = 1e6 / irq::kTicksPerSecond;
-constexpr int kBusyPolls = 8;
+constexpr int kBusyPolls = 64;
 
 bool Headless() { return !M().frontEnd; }
 
@@ -70,21 +71,28 @@ void MaybePresent(bool force = false) {
 // Deferred calls run outside any hook and outside the safe point itself, so that
 // the long work they do (the saver's display) still gets ticks and keys; they never nest.
 void RunDeferred() {
-  static bool running = false;
   auto& m = M();
-  if (running) return;
-  running = true;
+  if (m.runningDeferred) return;
+  m.runningDeferred = true;
   while (!m.deferred.empty() && m.handlerDepth == 0) {
     auto fn = m.deferred.front();
     m.deferred.erase(m.deferred.begin());
     fn();
   }
-  running = false;
+  m.runningDeferred = false;
 }
 
 void CheckTimeLimit() {
   auto& m = M();
   if (Headless() && NowUs() >= m.settings.timeLimitMs * 1000) EndRun(3);
+}
+
+// Program time at which the frame cap next lets a frame through.
+int64_t NextFrameUs() {
+  auto& m = M();
+  int64_t waitNs = m.lastPresentNs + kFrameNs - RealNowNs();
+  if (waitNs <= 0) return NowUs();
+  return NowUs() + (m.settings.virtualClock ? waitNs / 1000 : int64_t(double(waitNs) / 1000.0 * m.settings.speed));
 }
 
 // The earliest program time at which something is due.
@@ -96,7 +104,9 @@ int64_t NextEventUs(int64_t target) {
   if (Headless()) next = std::min(next, m.settings.timeLimitMs * 1000);
   if (m.frontEnd) {
     int64_t fw = m.frontEnd->NextWakeUs(NowUs());
-    if (fw >= 0) next = std::min(next, fw);
+    // A frame the front end wants can only be shown once the frame cap allows it;
+    // waking before then would spin.
+    if (fw >= 0) next = std::min(next, std::max(fw, NextFrameUs()));
   }
   return next;
 }
@@ -125,10 +135,24 @@ void SleepUntil(int64_t until) {
   if (host::WaitHost(ns, frontFd)) DrainFrontEnd();
 }
 
+// SIGCONT arrives in a signal handler, where neither the terminal library nor the
+// machine may be touched: it only leaves a note for the next safe point.
+volatile std::sig_atomic_t g_resumePending = 0;
+void Resumed() { g_resumePending = 1; }
+
+// After a stop the terminal is set up again, and the ticks of the stopped time are
+// counted without reaching the hooks as one burst.
+void ResumeAfterStop() {
+  if (!g_resumePending) return;
+  g_resumePending = 0;
+  ResumeFrontEnd();
+}
+
 void Deliver(bool idle) {
   auto& m = M();
   if (m.inSafePoint || m.handlerDepth > 0) return;
   m.inSafePoint = true;
+  ResumeAfterStop();
   DeliverTicksDue();
   if (!m.settings.virtualClock || m.frontEnd) {
     // Host input that arrived while the program computed.
@@ -163,13 +187,6 @@ void ResetStreak() {
 
 void EmergencyRestore() {
   if (g_machine && g_machine->frontEnd) g_machine->frontEnd->EmergencyRestore();
-}
-
-void Resumed() {
-  if (g_machine && g_machine->frontEnd) {
-    g_machine->frontEnd->Resume();
-    g_machine->everPresented = false;
-  }
 }
 
 void CloseFrontEnd() {
@@ -231,6 +248,7 @@ void InitMachine(const Settings& s, const std::string& script, const std::string
   m.bda[bios::kVideoMode] = s.mono ? bios::kModeMono : bios::kModeColor;
   for (int i = 0; i < 4000; i += 2) m.vram[i] = ' ', m.vram[i + 1] = 0x07;
   ResetKeyboard();
+  SetTickCountFromClock();  // ticks since midnight, as the BIOS keeps them
   ResetConsole();
   ResetHeap(s.heapBytes);
   ResetRandom();
@@ -269,6 +287,7 @@ void NoteActivity() {
 void IdlePollResult(bool found) {
   auto& m = M();
   if (m.handlerDepth > 0) return;
+  const int keysBefore = BufferedKeys();
   if (found) {
     m.emptyPolls = 0;
     ResetStreak();
@@ -288,11 +307,14 @@ void IdlePollResult(bool found) {
   } else {
     ++m.pollStreak;
   }
-  bool idle = m.pollStreak >= 10 && NowUs() - m.streakStartUs >= 500000;
+  // Idle means waiting for the user: a key left in the buffer is not waiting.
+  bool idle = m.pollStreak >= 10 && NowUs() - m.streakStartUs >= 500000 && BufferEmpty();
   Deliver(idle);
   EndOfScriptCheck(idle);
   CheckTimeLimit();
-  if (!BufferEmpty()) sleep = false;  // the scripted user just typed
+  // A key the scripted user has just typed is for the program to see at once; a key
+  // that already waited while the program polls something else is no reason to spin.
+  if (BufferedKeys() > keysBefore) sleep = false;
   if (sleep) {
     int64_t until = NextEventUs(NextTickUs());
     SleepUntil(until);
@@ -306,6 +328,9 @@ void WaitUntil(int64_t untilUs) {
   auto& m = M();
   m.emptyPolls = 0;
   if (m.handlerDepth > 0) return;  // hooks never wait
+  // Drawing shown during a pause counts even when it is undone before the next poll
+  // (a blinking mark): that program is animating, not waiting for the user.
+  if (m.pollStreak > 0 && ForegroundDrew()) ResetStreak();
   for (;;) {
     Deliver(false);
     CheckTimeLimit();
@@ -320,7 +345,10 @@ void WaitForKey() {
   m.emptyPolls = 0;
   for (;;) {
     Deliver(BufferEmpty());
-    if (!BufferEmpty()) return;
+    if (!BufferEmpty()) {
+      ResetStreak();  // the key about to be taken breaks any run of polls
+      return;
+    }
     EndOfScriptCheck(true);
     CheckTimeLimit();
     SleepUntil(NextEventUs(NextTickUs()));
@@ -342,6 +370,9 @@ void SuspendFrontEnd() {
 
 void ResumeFrontEnd() {
   auto& m = M();
+  // The child's time is counted, but the hooks do not get its ticks as one burst.
+  SkipTicksDue();
+  NoteActivity();
   if (m.frontEnd) {
     m.frontEnd->Resume();
     m.everPresented = false;
@@ -366,11 +397,23 @@ void EndRun(int status) {
     if (status == 0 && m.script.Done()) throw ScriptEnded{};
     throw ProgramExited{status};
   }
+  m.ended = true;
   if (m.screenLog) WriteDump(m.screenLog);
   host::RestoreAll();
   std::fflush(stdout);
   std::exit(status);
 }
+
+namespace {
+// A program that returns from main ends like one that calls Shutdown: last dump and
+// the host given back; its own status stands.
+void EndAtExit() {
+  if (!g_machine || !g_machine->booted || g_machine->ended || g_machine->testMode) return;
+  g_machine->ended = true;
+  if (g_machine->screenLog) WriteDump(g_machine->screenLog);
+  host::RestoreAll();
+}
+}  // namespace
 
 void StartForTest(const std::string& script, const Settings& base) {
   Settings s = base;
@@ -401,8 +444,8 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help") {
-      std::printf("%s %s: %s\nUso: %s %s\nAjustes: variables PC_* (véase el README).\n", info.name, info.version,
-                  info.summary, info.name, info.usage);
+      std::printf("%s %s: %s\nUso: %s%s%s\nAjustes: variables PC_* (véase el README).\n", info.name, info.version,
+                  info.summary, info.name, *info.usage ? " " : "", info.usage);
       std::exit(0);
     }
     if (a == "--version") {
@@ -449,10 +492,16 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
     host::AddRestorer(&uart::Close);
   }
   host::InstallSignalHandlers(&EmergencyRestore, &Resumed);
+  std::atexit(&EndAtExit);
   if (s.frontEnd == Settings::FrontEnd::Terminal) {
     m.frontEnd = host::MakeTerminalFrontEnd(error);
     if (!m.frontEnd) Fail(error.empty() ? "PC_FRONTEND=terminal: no terminal to draw on" : error);
     host::AddRestorer(&CloseFrontEnd);
+    const char* display = std::getenv("PC_DISPLAY");
+    if (!m.frontEnd->HasColors() && !(display && *display)) {
+      m.bda[bios::kVideoMode] = bios::kModeMono;
+      ResetConsole();
+    }
   }
   m.booted = true;
 }

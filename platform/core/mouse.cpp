@@ -32,9 +32,11 @@ int Reset() {
   return 2;
 }
 
+// Show always shows: the menus hide the pointer more often than they show it again,
+// and each show must still bring it back.
 void Show() {
   auto& m = M();
-  if (m.settings.mouse && m.mouseShowCount < 0) ++m.mouseShowCount;
+  if (m.settings.mouse) m.mouseShowCount = 0;
 }
 
 void Hide() {

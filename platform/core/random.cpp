@@ -37,7 +37,8 @@ int Random(int n) {
     int v = forced[call - 1];
     if (v >= n)
       core::Fail("PC_RANDOM: value " + std::to_string(v) + " for call " + std::to_string(call) +
-                 " is not below Random(" + std::to_string(n) + ")");
+                 " is not below Random(" + std::to_string(n) + "); expected " +
+                 (n > 0 ? "a value from 0 to " + std::to_string(n - 1) : std::string("no forced value for it")));
     return v;
   }
   if (n <= 0) return 0;

@@ -56,12 +56,14 @@ bool Tokenize(const std::string& s, std::vector<std::string>& out, std::string& 
   return true;
 }
 
-// The text between the quotes of "…", escapes resolved.
+// The text between the quotes of "…", with \" and \\ resolved; any other backslash is
+// itself (a DOS path such as "C:\TEMP"). A second quoted part is not one text.
 bool Unquote(const std::string& tok, std::string& out) {
   if (tok.size() < 2 || tok.front() != '"' || tok.back() != '"') return false;
   out.clear();
   for (size_t i = 1; i + 1 < tok.size(); ++i) {
-    if (tok[i] == '\\' && i + 2 < tok.size()) ++i;
+    if (tok[i] == '\\' && i + 2 < tok.size() && (tok[i + 1] == '"' || tok[i + 1] == '\\')) ++i;
+    else if (tok[i] == '"') return false;
     out.push_back(tok[i]);
   }
   return true;

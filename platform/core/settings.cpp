@@ -1,6 +1,11 @@
 #include "platform/core/settings.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
 #include <fstream>
 #include <sstream>
 
@@ -41,6 +46,27 @@ bool ValidDateTime(const std::string& s) {
   return d <= maxDay;
 }
 
+// A setting that takes one of a few words; unset leaves `out` alone.
+template <class T>
+bool Choice(const char* name, T& out, std::initializer_list<std::pair<std::string_view, T>> options,
+            std::string& error) {
+  const char* v = Env(name);
+  if (!v) return true;
+  std::string expected;
+  size_t i = 0;
+  for (const auto& [word, value] : options) {
+    if (word == v) {
+      out = value;
+      return true;
+    }
+    expected += (i == 0 ? "" : i + 1 == options.size() ? " or " : ", ");
+    expected += word;
+    ++i;
+  }
+  error = std::string(name) + "=" + v + ": expected " + expected;
+  return false;
+}
+
 }  // namespace
 
 const Settings& GetSettings() { return g_settings; }
@@ -52,19 +78,11 @@ bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal) {
     return false;
   };
   s.frontEnd = stdoutIsTerminal ? Settings::FrontEnd::Terminal : Settings::FrontEnd::Headless;
-  if (const char* v = Env("PC_FRONTEND")) {
-    std::string x = v;
-    if (x == "terminal") s.frontEnd = Settings::FrontEnd::Terminal;
-    else if (x == "headless") s.frontEnd = Settings::FrontEnd::Headless;
-    else return bad("PC_FRONTEND", x, "terminal or headless");
-  }
-  s.virtualClock = s.frontEnd == Settings::FrontEnd::Headless;
-  if (const char* v = Env("PC_CLOCK")) {
-    std::string x = v;
-    if (x == "real") s.virtualClock = false;
-    else if (x == "virtual") s.virtualClock = true;
-    else return bad("PC_CLOCK", x, "real or virtual");
-  }
+  using FE = Settings::FrontEnd;
+  if (!Choice<FE>("PC_FRONTEND", s.frontEnd, {{"terminal", FE::Terminal}, {"headless", FE::Headless}}, error))
+    return false;
+  s.virtualClock = s.frontEnd == FE::Headless;
+  if (!Choice("PC_CLOCK", s.virtualClock, {{"real", false}, {"virtual", true}}, error)) return false;
   if (const char* v = Env("PC_DATETIME")) {
     if (!ValidDateTime(v)) return bad("PC_DATETIME", v, "a date and time YYYY-MM-DDTHH:MM:SS (1980-2099)");
     s.dateTime = v;
@@ -78,19 +96,17 @@ bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal) {
   if (const char* v = Env("PC_KEYS")) s.keys = v;
   if (const char* v = Env("PC_KEYS_FILE")) {
     std::ifstream in(v, std::ios::binary);
-    if (!in) return bad("PC_KEYS_FILE", v, "a readable file holding the script");
+    struct stat st{};
+    // A directory opens as a stream too, and reads as nothing.
+    if (!in || ::stat(v, &st) != 0 || S_ISDIR(st.st_mode))
+      return bad("PC_KEYS_FILE", v, "a readable file holding the script");
     std::stringstream ss;
     ss << in.rdbuf();
     if (!s.keys.empty()) s.keys += ' ';
     s.keys += ss.str();
   }
   if (const char* v = Env("PC_SCREEN_LOG")) s.screenLog = v;
-  if (const char* v = Env("PC_SCREEN_ATTRS")) {
-    std::string x = v;
-    if (x == "1") s.screenAttrs = true;
-    else if (x == "0") s.screenAttrs = false;
-    else return bad("PC_SCREEN_ATTRS", x, "0 or 1");
-  }
+  if (!Choice("PC_SCREEN_ATTRS", s.screenAttrs, {{"0", false}, {"1", true}}, error)) return false;
   if (const char* v = Env("PC_TONE_LOG")) s.toneLog = v;
   if (const char* v = Env("PC_TIME_LIMIT")) {
     int64_t n;
@@ -103,27 +119,23 @@ bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal) {
     s.seed = uint64_t(n);
   }
   if (const char* v = Env("PC_RANDOM")) {
-    std::string x = v, item;
-    std::stringstream ss(x);
-    while (std::getline(ss, item, ',')) {
+    std::string x = v;
+    // Every comma separates two values: "1,,2", ",1" and "1," are all malformed.
+    for (size_t start = 0;;) {
+      size_t comma = x.find(',', start);
       int64_t n;
-      if (!ParseInt(item, n, 0, 1 << 30)) return bad("PC_RANDOM", x, "comma-separated non-negative integers");
+      if (!ParseInt(x.substr(start, comma - start), n, 0, 1 << 30))
+        return bad("PC_RANDOM", x, "comma-separated integers from 0 to 1073741824");
       s.forcedRandom.push_back(int(n));
+      if (comma == std::string::npos) break;
+      start = comma + 1;
     }
   }
-  if (const char* v = Env("PC_DOS_VERSION")) {
-    std::string x = v;
-    if (x == "7.10") s.dosMajor = 7, s.dosMinor = 10;
-    else if (x == "6.22") s.dosMajor = 6, s.dosMinor = 22;
-    else return bad("PC_DOS_VERSION", x, "7.10 or 6.22");
-  }
+  int version = s.dosMajor * 100 + s.dosMinor;
+  if (!Choice("PC_DOS_VERSION", version, {{"7.10", 710}, {"6.22", 622}}, error)) return false;
+  s.dosMajor = uint8_t(version / 100), s.dosMinor = uint8_t(version % 100);
   s.mono = Env("NO_COLOR") != nullptr;
-  if (const char* v = Env("PC_DISPLAY")) {
-    std::string x = v;
-    if (x == "color") s.mono = false;
-    else if (x == "mono") s.mono = true;
-    else return bad("PC_DISPLAY", x, "color or mono");
-  }
+  if (!Choice("PC_DISPLAY", s.mono, {{"color", false}, {"mono", true}}, error)) return false;
   if (const char* v = Env("PC_SOUND")) {
     std::string x = v;
     if (x == "auto") s.sound = Settings::Sound::Auto;
@@ -131,17 +143,13 @@ bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal) {
     else if (x.rfind("wav:", 0) == 0 && x.size() > 4) s.sound = Settings::Sound::Wav, s.wavFile = x.substr(4);
     else return bad("PC_SOUND", x, "auto, off or wav:FILE");
   }
-  if (const char* v = Env("PC_MOUSE")) {
-    std::string x = v;
-    if (x == "on") s.mouse = true;
-    else if (x == "off") s.mouse = false;
-    else return bad("PC_MOUSE", x, "on or off");
-  }
+  if (!Choice("PC_MOUSE", s.mouse, {{"on", true}, {"off", false}}, error)) return false;
   if (const char* v = Env("PC_HEAP")) {
     int64_t n;
     if (!ParseInt(v, n, 0, 655360)) return bad("PC_HEAP", v, "a heap size in bytes from 0 to 655360");
     s.heapBytes = uint32_t(n);
   }
+  // The serial port knows its line's forms and names them when it opens the line.
   if (const char* v = Env("PC_COM1")) s.com1 = v;
   g_settings = s;
   return true;

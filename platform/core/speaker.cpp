@@ -1,18 +1,30 @@
 // The speaker: tones to the audio sink and the tone log.
 #include "platform/speaker.h"
 
+#include <cstdarg>
+
 #include "platform/core/machine_internal.h"
 #include "platform/core/state.h"
 
 namespace pc::core {
 
+// One line of the tone log, flushed at once so a run ended by a signal keeps it.
+void LogTone(const char* format, ...) {
+  auto& m = M();
+  if (!m.toneLog) return;
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(m.toneLog, format, args);
+  va_end(args);
+  std::fflush(m.toneLog);
+}
+
 // Logs the tone that sounds until atUs, if any.
 void FlushTone(int64_t atUs) {
   auto& m = M();
   if (m.toneHz == 0) return;
-  if (m.toneLog)
-    std::fprintf(m.toneLog, "t=%lld tone %u %lld\n", (long long)(m.toneStartUs / 1000), m.toneHz,
-                 (long long)((atUs - m.toneStartUs + 500) / 1000));
+  LogTone("t=%lld tone %u %lld\n", (long long)(m.toneStartUs / 1000), m.toneHz,
+          (long long)((atUs - m.toneStartUs + 500) / 1000));
   m.toneHz = 0;
 }
 
@@ -48,8 +60,7 @@ void Glide(unsigned fromHz, unsigned toHz, unsigned ms) {
   core::NoteActivity();
   if (m.audio) m.audio->Glide(fromHz, toHz, start, int64_t(ms) * 1000);
   core::WaitUntil(start + int64_t(ms) * 1000);
-  if (m.toneLog)
-    std::fprintf(m.toneLog, "t=%lld glide %u-%u %u\n", (long long)(start / 1000), fromHz, toHz, ms);
+  core::LogTone("t=%lld glide %u-%u %u\n", (long long)(start / 1000), fromHz, toHz, ms);
   core::NoteActivity();
 }
 

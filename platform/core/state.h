@@ -12,6 +12,7 @@
 
 #include "platform/core/script.h"
 #include "platform/core/settings.h"
+#include "platform/dos.h"
 #include "platform/host/audio.h"
 #include "platform/host/frontend.h"
 #include "platform/interrupts.h"
@@ -22,6 +23,7 @@ struct Machine {
   Settings settings;
   bool testMode = false;
   bool booted = false;
+  bool ended = false;  // the run's end (last dump, host given back) has been done
   std::string programName = "pc";
 
   // Video memory and the BIOS data area (segment 0040h).
@@ -32,6 +34,7 @@ struct Machine {
   irq::Handler vectors[256] = {};
   int handlerDepth = 0;
   std::vector<void (*)()> deferred;
+  bool runningDeferred = false;  // deferred calls never nest
   int64_t tickIndex = 0;  // ticks delivered since start
   uint8_t port60 = 0;
   keys::Key deliveringKey{};
@@ -92,6 +95,16 @@ void SetSettings(const Settings& s);
 // Shared inner steps.
 int64_t RealNowNs();
 void DeliverTicksDue();
+// Counts the ticks due by now in the BIOS tick count without calling the hooks (the
+// time a child program had the machine).
+void SkipTicksDue();
+void AdvanceTickCount(int64_t n);
+// Sets the BIOS tick count to the time of day of this program's DOS clock.
+void SetTickCountFromClock();
+// The DOS clock's time of day without a safe point: the source a timer hook may use.
+dos::Time TimeOfDayNow();
+inline constexpr int64_t kTicksPerDay = 0x1800B0;
+inline constexpr uint16_t kMidnightFlag = 0x70;
 void DeliverKey(keys::Key key);
 void FlushTone(int64_t atUs);
 void WriteDump(FILE* out);
@@ -107,5 +120,6 @@ void TrackHookDrawing(const std::array<uint8_t, 4000>& before);
 int BufferedKeys();
 void InstallBiosVectors();
 void ScriptMouseRead();
+void LogTone(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace pc::core

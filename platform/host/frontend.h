@@ -51,6 +51,9 @@ class FrontEnd {
     (void)nowUs;
     return -1;
   }
+  // Whether the host can show colours at all (a terminal without them gets the
+  // monochrome adapter unless PC_DISPLAY says otherwise).
+  virtual bool HasColors() const { return true; }
   // Gives the terminal to a child program and takes it back.
   virtual void Suspend() {}
   virtual void Resume() {}

@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <time.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/host/wait_internal.h"
@@ -33,26 +35,48 @@ void UnwatchFd(int fd) {
     }
 }
 
+namespace {
+
+int64_t MonotonicNs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+}  // namespace
+
 bool WaitHost(int64_t timeoutNs, int frontFd) {
+  // Slot 0 is the front end's input (fd -1 is ignored by poll); then the watches.
   std::vector<pollfd> fds;
-  if (frontFd >= 0) fds.push_back({frontFd, POLLIN, 0});
+  fds.push_back({frontFd, POLLIN, 0});
   for (auto& w : g_watches) fds.push_back({w.fd, POLLIN, 0});
+  std::vector<Watch> watches = g_watches;  // a ready callback may unwatch its descriptor
   if (timeoutNs < 0) timeoutNs = 0;
-  timespec ts{time_t(timeoutNs / 1000000000), long(timeoutNs % 1000000000)};
-  int n = ppoll(fds.data(), fds.size(), &ts, nullptr);
-  if (n <= 0) return false;
+  const int64_t deadline = MonotonicNs() + timeoutNs;
   bool front = false;
-  size_t base = 0;
-  if (frontFd >= 0) {
-    front = fds[0].revents != 0;
-    base = 1;
+  for (;;) {
+    int64_t left = std::max<int64_t>(deadline - MonotonicNs(), 0);
+    timespec ts{time_t(left / 1000000000), long(left % 1000000000)};
+    int n = ppoll(fds.data(), fds.size(), &ts, nullptr);
+    if (n <= 0) return front;
+    bool data = false;
+    std::vector<Watch> ready;
+    for (size_t i = 0; i < fds.size(); ++i) {
+      short ev = fds[i].revents;
+      if (!ev) continue;
+      if (i == 0) front = true;
+      else ready.push_back(watches[i - 1]);
+      if (ev & POLLIN) {
+        data = true;
+      } else {
+        // A hang-up (a pty with no peer) or a dead descriptor stays "ready" for ever:
+        // report it once, then sleep out this wait without it instead of spinning.
+        fds[i].fd = -1;
+      }
+    }
+    for (auto& w : ready) w.ready();
+    if (data) return front;
   }
-  // Copy first: a ready callback may unwatch its descriptor.
-  std::vector<Watch> ready;
-  for (size_t i = base; i < fds.size(); ++i)
-    if (fds[i].revents) ready.push_back(g_watches[i - base]);
-  for (auto& w : ready) w.ready();
-  return front;
 }
 
 }  // namespace pc::host

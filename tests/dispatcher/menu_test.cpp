@@ -134,6 +134,41 @@ TEST(DispatcherMenu, AnimationGoesOnAfterAnIgnoredKey) {
   EXPECT_GE(seen.size(), 4u);
 }
 
+// The brand line's colours in order: 14 on 1, 0 on 4, 15 on 0 for 500 ms each, then five
+// times 15 on 3 for 500 and 0 on 2 for 50 (4250 ms a cycle), from the moment the menu is up.
+TEST(DispatcherMenu, AnimationCyclesInOrder) {
+  struct Sample {
+    int waitMs;  // after the previous sample
+    uint8_t attr;
+  };
+  const Sample samples[] = {
+      {250, 0x1E},  // t=250
+      {500, 0x40},  // 750
+      {500, 0x0F},  // 1250
+      {500, 0x3F},  // 1750
+      {275, 0x20},  // 2025
+      {275, 0x3F},  // 2300
+      {275, 0x20},  // 2575
+      {1650, 0x20}, // 4225: the fifth 0 on 2
+      {275, 0x1E},  // 4500: the cycle again
+      {550, 0x40},  // 5050
+      {275, 0x0F},  // 5325
+      {500, 0x3F},  // 5825
+  };
+  std::string keys = kAtMenu;
+  for (const Sample& s : samples) keys += "wait=" + std::to_string(s.waitMs) + " dump ";
+  support::Result r = RunDispatcher(keys + "Esc");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_GT(r.screens.size(), std::size(samples));
+  for (size_t i = 0; i < std::size(samples); ++i) {
+    const support::Screen& s = r.screens[i];
+    for (int col = 27; col <= 57; ++col)
+      ASSERT_EQ(s.Attr(col, 22), samples[i].attr) << "sample " << i << " t=" << s.t << " column " << col;
+    EXPECT_EQ(s.Attr(26, 22), 0x0F) << "t=" << s.t;
+    EXPECT_EQ(s.Attr(58, 22), 0x0F) << "t=" << s.t;
+  }
+}
+
 std::vector<std::string> ToneList(const std::string& log) {
   std::vector<std::string> out;
   std::istringstream in(log);

@@ -213,6 +213,16 @@ const std::string kSpfBlocksProcessOne =
     Draws().Times({2, 1, 3, 1, 2}).NoBlock(2).Then({2}).NoBlock(5).Text();
 const std::string kFifoFirstService = "\"h\" Enter idle Enter idle Enter idle";
 const std::string kFifoHeadZero = Draws().Times({0, 3, 3, 3, 3}).Then({5}).Text();
+// The head (time 4) blocks on tick 2.
+const std::string kFifoHeadBlocks = Draws().Times({4, 3, 3, 3, 3}).Then({0, 2, 7}).Text();
+const std::string kFifoBlockedLine = "Ejecutando Tiempo de CPU: 4->  1 2~ BLOQUEADO NO Terminado";
+// Times 1 1 1 1 2: processes 1 to 4 finish, process 5 blocks on its first tick; dumped
+// at the first summary and at the question.
+const std::string kRoundRobinBlocked = "\"T\" Enter until=\"CPU:  Bloqueado\" dump idle";
+const std::string kRoundRobinFiveBlocks = Draws().Times({1, 1, 1, 1, 2}).NoBlock(4).Then({1}).NoBlock(1).Text();
+// Times 3 3 2 2 2, classes A A B B B: processes 1 and 2 block in pass A (ticks 2 and 1).
+const std::string kPrioritiesTwoBlocks =
+    Draws().Times({3, 3, 2, 2, 2}).Then({1, 1, 0, 0, 0}).Then({0, 2, 1}).NoBlock(9).Text();
 
 std::string ColourCaseName(const ::testing::TestParamInfo<ColourCase>& p) { return p.param.name; }
 
@@ -240,7 +250,65 @@ INSTANTIATE_TEST_SUITE_P(
                    "!Listo: Ejecutando: Proceso # 1 -> 1 2 3 Terminado", "Proceso #", 0x07},
         ColourCase{"PrioritiesTurnFinishedWhite", "\"E\" Enter idle",
                    Draws().Times({3, 2, 2, 2, 2}).Then({1, 0, 0, 0, 0}).NoBlock(3).Text(),
-                   "!Listo: Ejecutando: Proceso # 1 -> 1 2 3 Terminado", " Terminado", 0x0F}),
+                   "!Listo: Ejecutando: Proceso # 1 -> 1 2 3 Terminado", " Terminado", 0x0F},
+        // The notices, the ready line and the unblocking line of shortest first blink.
+        ColourCase{"SpfNoticeBlinks", "Enter wait=500 dump", kSpfBlocksProcessOne, "NuevoProceso 1",
+                   "Nuevo", 0x8F},
+        ColourCase{"SpfNoticeProcessNormal", "Enter wait=500 dump", kSpfBlocksProcessOne,
+                   "NuevoProceso 1", "Proceso", 0x07},
+        ColourCase{"SpfListoBlinks", "Enter idle Enter until=\"Listo\" dump", kSpfBlocksProcessOne,
+                   "Listo Proceso: 2", "Listo", 0x8F},
+        ColourCase{"SpfListoProcessNormal", "Enter idle Enter until=\"Listo\" dump", kSpfBlocksProcessOne,
+                   "Listo Proceso: 2", " Proceso", 0x07},
+        ColourCase{"SpfUnblockingBlinks",
+                   "Enter" + Repeat(" idle Enter", 5) + " until=\"DESBLOQUEANDO\" dump",
+                   kSpfBlocksProcessOne, "DESBLOQUEANDO...", "DESBLOQUEANDO", 0x8F},
+        // First come, first served: the ready line in 15 on 0, the block words on the
+        // service line, the Esc hint.
+        ColourCase{"FifoListoWhite", "\"h\" Enter idle Enter until=\"Listo->\" dump", kFifoHeadZero,
+                   "Listo-> 0", "Listo", 0x0F},
+        ColourCase{"FifoBlockTildeBlinks", kFifoFirstService, kFifoHeadBlocks, kFifoBlockedLine, "~", 0x8F},
+        ColourCase{"FifoBlockWordsWhite", kFifoFirstService, kFifoHeadBlocks, kFifoBlockedLine,
+                   " BLOQUEADO NO", 0x0F},
+        ColourCase{"FifoServiceLineNormal", kFifoFirstService, kFifoHeadBlocks, kFifoBlockedLine,
+                   "Ejecutando", 0x07},
+        ColourCase{"FifoEscHintWhite", kFifoFirstService + " Enter until=\"[Esc] = Terminar\" dump",
+                   kFifoHeadZero, "[Esc] = Terminar", "[Esc]", 0x0F},
+        // Round robin.
+        ColourCase{"RoundRobinNewWhite", "\"T\" Enter until=\"2 Nuevo\" dump", kRoundRobinFiveBlocks,
+                   "Proceso: 1 Tiempo de CPU: 1 Nuevo", " Nuevo", 0x0F},
+        ColourCase{"RoundRobinListoWhite", "\"T\" Enter until=\"Listo\" dump", kRoundRobinFiveBlocks,
+                   "Listo", "Listo", 0x0F},
+        ColourCase{"RoundRobinBlockTildeBlinks", kRoundRobinBlocked, kRoundRobinFiveBlocks,
+                   "     Ejecutando: Proceso 5:  1~ Bloqueado", "~", 0x8F},
+        ColourCase{"RoundRobinBlockWordWhite", kRoundRobinBlocked, kRoundRobinFiveBlocks,
+                   "     Ejecutando: Proceso 5:  1~ Bloqueado", " Bloqueado", 0x0F},
+        ColourCase{"RoundRobinTurnNormal", kRoundRobinBlocked, kRoundRobinFiveBlocks,
+                   "     Ejecutando: Proceso 5:  1~ Bloqueado", "Ejecutando", 0x07},
+        ColourCase{"RoundRobinSummaryStateWhite", "\"T\" Enter idle", kRoundRobinFiveBlocks,
+                   AllProcesses(5, "Bloqueado"), " Bloqueado", 0x0F},
+        ColourCase{"RoundRobinSummaryTextNormal", "\"T\" Enter idle", kRoundRobinFiveBlocks,
+                   AllProcesses(5, "Bloqueado"), "Proceso", 0x07},
+        ColourCase{"RoundRobinRotatingWhite", "\"T\" Enter until=\"Volviendo\" dump", kRoundRobinFiveBlocks,
+                   "Volviendo a Rotar...un momento", "Volviendo", 0x0F},
+        ColourCase{"RoundRobinUnblockingWhite", "\"T\" Enter until=\"Terminando Pendientes\" dump",
+                   kRoundRobinFiveBlocks, "Terminando Pendientes y Desbloqueando", "Terminando", 0x0F},
+        // Priorities and quantum with priorities.
+        ColourCase{"PrioritiesNewAndClassWhite", "\"E\" Enter idle", kPrioritiesTwoBlocks,
+                   "Proceso: 1 Tiempo de CPU: 3 Nuevo Prioridad: A", " Nuevo Prioridad: A", 0x0F},
+        ColourCase{"PrioritiesBlockTildeBlinks", "\"E\" Enter idle", kPrioritiesTwoBlocks,
+                   "!Listo: Ejecutando: Proceso # 1 -> 1 2~ Bloqueado NO TERMINADO", "~", 0x8F},
+        ColourCase{"PrioritiesBlockWordsWhite", "\"E\" Enter idle", kPrioritiesTwoBlocks,
+                   "!Listo: Ejecutando: Proceso # 1 -> 1 2~ Bloqueado NO TERMINADO", " Bloqueado", 0x0F},
+        ColourCase{"PrioritiesRoundWhite", "\"E\" Enter idle Enter idle Enter until=\"Siguiendo\" dump",
+                   kPrioritiesTwoBlocks, "Siguiendo Prioridades y Tratamiento de Bloqueos", "Siguiendo", 0x0F},
+        ColourCase{"QuantumPrioritiesStatusClassWhite", "\"F\" Enter idle Enter idle", kPrioritiesTwoBlocks,
+                   "Proceso: 4 Tiempo de CPU: Pendiente 2 segundos Prioridad: B", " Prioridad: B", 0x0F},
+        ColourCase{"QuantumPrioritiesStatusTextNormal", "\"F\" Enter idle Enter idle", kPrioritiesTwoBlocks,
+                   "Proceso: 4 Tiempo de CPU: Pendiente 2 segundos Prioridad: B", "Proceso", 0x07},
+        ColourCase{"QuantumPrioritiesRoundWhite", "\"F\" Enter idle Enter idle Enter until=\"Siguiendo\" dump",
+                   kPrioritiesTwoBlocks, "Siguiendo Rotación por Prioridades y Tratamiento de Bloqueos",
+                   "Siguiendo", 0x0F}),
     ColourCaseName);
 
 // Esc is read by first come first served once per service, after its last line; the
@@ -288,8 +356,68 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"T\" Enter Esc until=\"Desea Volver a Repetir\"", true, -1},
         EscCase{"PrioritiesEscIsEatenByTheEnterPrompt",
                 "\"E\" Enter Esc idle Enter idle", false, -1,
-                "Pulse Enter para Continuar"}),
+                "Pulse Enter para Continuar"},
+        EscCase{"QuantumPrioritiesEscIsEatenByTheEnterPrompt",
+                "\"F\" Enter Esc idle Enter idle", false, -1,
+                "Pulse Enter para Continuar"},
+        EscCase{"SpfEscIsEatenByTheEnterPrompt", "Enter Esc idle Enter idle", false, -1,
+                "Pulse [enter]"},
+        // Another key read by the check after a service is lost; the stream goes on.
+        EscCase{"FifoOtherKeyAtTheCheckIsLost",
+                "\"h\" Enter idle Enter idle Enter \"x\" until=\"[Esc] = Terminar\" idle", false, 2,
+                "Pulse [ENTER] para Continuar"}),
     EscCaseName);
+
+// The repeat question reads keys, upper-cased, until "S", "N" or Esc; the screen is
+// dumped a moment after the answer.
+struct RepeatCase {
+  const char* name;
+  std::string method;    // the menu key that selects it ("" for the first entry)
+  std::string answer;
+  std::string firstRow;  // the window's first row after the answer ("" when not checked)
+  std::string shows;     // a text the screen shows then
+};
+void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.name; }
+
+class RepeatQuestion : public ::testing::TestWithParam<RepeatCase> {};
+
+TEST_P(RepeatQuestion, Answers) {
+  const RepeatCase& c = GetParam();
+  // Enough Enters for every prompt of a run; those that reach the question are ignored.
+  std::string keys = kAtMenu + c.method + " Enter" + Repeat(" idle Enter", 6) + " idle " + c.answer +
+                     " wait=1 dump";
+  const bool leaves = c.shows == "Menu de Opciones";
+  support::Result r = RunDispatcher(keys + (leaves ? " " + kAtMenu + "Esc" : ""));
+  ASSERT_EQ(r.status, 0) << r.errors << r.Last().ToString();
+  const support::Screen& s = r.screens.at(0);
+  EXPECT_TRUE(s.Contains(c.shows)) << s.ToString();
+  if (!c.firstRow.empty()) {
+    EXPECT_EQ(WindowLines(s).front(), c.firstRow) << s.ToString();
+    EXPECT_FALSE(s.Contains("[S/N]")) << s.ToString();
+  }
+}
+
+std::string RepeatCaseName(const ::testing::TestParamInfo<RepeatCase>& p) { return p.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Dispatcher, RepeatQuestion,
+    ::testing::Values(
+        RepeatCase{"SpfLowerSStartsAgain", "", "\"s\"", "SPF = PRIMERO EL MAS CORTO", "SPF ="},
+        RepeatCase{"SpfOtherKeyIsIgnored", "", "\"x\"", "", "Desea Repetir el Proceso de SPF?  [S/N]"},
+        RepeatCase{"SpfLowerNLeaves", "", "\"n\"", "", "Menu de Opciones"},
+        RepeatCase{"RoundRobinSStartsAgain", "\"T\"", "\"S\"",
+                   "Round Robin Quantum = Quantum=3segundos/cpu", "Round Robin"},
+        RepeatCase{"RoundRobinOtherKeyIsIgnored", "\"T\"", "\"w\"", "",
+                   "Desea Volver a Repetir el Proceso Round Robin Quantum? [S/N]"},
+        RepeatCase{"PrioritiesLowerSStartsAgain", "\"E\"", "\"s\"",
+                   "Prioridades: A=Alta=Primeros a Ejecutar...M=Media=Siguiente", "Prioridades:"},
+        RepeatCase{"PrioritiesEscLeaves", "\"E\"", "Esc", "", "Menu de Opciones"},
+        RepeatCase{"QuantumPrioritiesSStartsAgain", "\"F\"", "\"S\"",
+                   "Quantum-Prioridades=Rotación por Prioridades=Round Robin y Prioridades", "Quantum-Prioridades"},
+        RepeatCase{"QuantumPrioritiesOtherKeyIsIgnored", "\"F\"", "\"1\"", "",
+                   "Desea repetir el Proceso de Quantum_Prioridades? [S/N]"},
+        RepeatCase{"QuantumPrioritiesNLeaves", "\"F\"", "\"N\"", "", "Menu de Opciones"}),
+    RepeatCaseName);
 
 TEST(DispatcherMethods, BlockSoundsTheAlarmAndLeavesTheLocksOn) {
   support::Result r = RunDispatcher(kAtMenu + kSpfToQuestion,

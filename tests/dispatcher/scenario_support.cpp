@@ -65,4 +65,22 @@ int CountTones(const std::string& log, int hz, int ms) {
   return n;
 }
 
+std::vector<std::string> MethodTones(const std::string& log) {
+  // The alarm's own tones; no method or menu sound uses these.
+  const std::vector<std::string> alarm = {" 450 25", " 800 45", " 800 30", " 100 20", " 400 35"};
+  std::istringstream in(log);
+  std::string line;
+  std::vector<std::string> out;
+  while (std::getline(in, line)) {
+    size_t at = line.find(" tone ");
+    if (at == std::string::npos) continue;
+    std::string tone = line.substr(0, at) + line.substr(at + 5);
+    bool ofAlarm = false;
+    for (const std::string& a : alarm)
+      ofAlarm = ofAlarm || (tone.size() >= a.size() && tone.compare(tone.size() - a.size(), a.size(), a) == 0);
+    if (!ofAlarm) out.push_back(tone);
+  }
+  return out;
+}
+
 }  // namespace dispatcher_test

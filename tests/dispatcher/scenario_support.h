@@ -37,5 +37,7 @@ std::vector<std::string> WindowLines(const support::Screen& s);
 bool ShowsLines(const support::Screen& s, const std::vector<std::string>& lines);
 // The number of tone log lines "tone HZ MS".
 int CountTones(const std::string& log, int hz, int ms);
+// The tones of a run other than those of the LED alarm, each as "t=MS HZ MS".
+std::vector<std::string> MethodTones(const std::string& log);
 
 }  // namespace dispatcher_test

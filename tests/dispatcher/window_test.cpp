@@ -49,6 +49,7 @@ TEST(DispatcherTour, MethodsWriteOnlyInsideTheWindow) {
   for (size_t i = 1; i + 1 < r.screens.size(); ++i) {
     const support::Screen& s = r.screens[i];
     ASSERT_FALSE(s.Contains("Menu de Opciones")) << "dump " << i << " is not a method\n" << s.ToString();
+    EXPECT_EQ(s.shape, "line") << "dump " << i << ": the methods show the cursor";
     for (int row = 1; row <= 25; ++row)
       for (int col = 1; col <= 80; ++col) {
         if (InsideWindow(col, row)) continue;

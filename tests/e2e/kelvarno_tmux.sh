@@ -6,24 +6,13 @@
 #   usage: kelvarno_tmux.sh BIN_DIR      (the build's bin/, or the build directory itself;
 #          exit 77: tmux or the terminal front end missing)
 set -u
-BIN=${1:?usage: kelvarno_tmux.sh BIN_DIR}
-PROGRAM=$BIN/kelvarno
-[ -x "$PROGRAM" ] || PROGRAM=$BIN/bin/kelvarno
-command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
-[ -x "$PROGRAM" ] || { echo "missing $PROGRAM"; exit 1; }
-export LC_ALL=C.UTF-8
+source "$(dirname "$0")/lib/tmux.sh"
+e2e_start kelvarno "${1:?usage: kelvarno_tmux.sh BIN_DIR}" kelvarno-e2e
 if PC_FRONTEND=terminal "$PROGRAM" </dev/null 2>&1 | grep -q "frente de terminal no está disponible"; then
   echo "the terminal front end is not built yet: skipped"
   exit 77
 fi
 
-WORK=$(mktemp -d)
-SOCKET=kelvarno-e2e-$$
-T() { tmux -L "$SOCKET" -f "$WORK/tmux.conf" "$@"; }
-trap 'T kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
-
-FAILS=0
-fail() { echo "FAIL: $*"; FAILS=$((FAILS + 1)); }
 pane() { T capture-pane -p -t k "$@"; }
 row() { pane | sed -n "${1}p"; }
 info() { T display -p -t k "$1"; }

@@ -2,6 +2,7 @@
 // shades, the 16 colours, a blinking cell) and echoes every key and mouse change it
 // gets, so a test driving a real terminal can read them back from the screen.
 //   1 2 3   cursor hidden, underline, block      4   toggles Caps Lock (LEDs)
+//   5       writes a line to standard error (it must not land on the screen)
 //   Ctrl+X  ends, leaving "Fin de la prueba de pantalla." as the last line
 #include <cstdio>
 #include <string>
@@ -49,6 +50,12 @@ void DrawScreen() {
   for (int i = 0; i < 8; ++i) Put(10 + 3 * i, 6, " " + std::to_string(i) + " ", uint8_t(i << 4 | 0x0F));
   Put(1, 8, "Parpadeo:", 0x07);
   Put(11, 8, "PARPADEO", 0x8E);
+  // Every code, 64 to a row: what the terminal shows must read back as the same codes.
+  Put(1, 12, "Codigos:", 0x07);
+  for (int c = 0; c < 256; ++c) {
+    char ch = char(c);
+    Put(9 + c % 64, 12 + c / 64, std::string_view(&ch, 1), 0x07);
+  }
   Line(25, "Ctrl+X termina   1 oculto  2 linea  3 bloque  4 Bloq Mayus", 0x70);
 }
 
@@ -87,6 +94,10 @@ int main(int argc, char** argv) {
       if (ascii == '4') {
         pc::bios::DataArea(pc::bios::kKeyboardFlags) ^= pc::bios::kCapsLock;
         pc::bios::SyncLeds();
+      }
+      if (ascii == '5') {
+        std::fprintf(stderr, "mensaje de prueba en stderr\n");
+        std::fflush(stderr);
       }
       pc::con::GotoXY(5, 10);
     }

@@ -170,6 +170,41 @@ TEST(SchedCommon, EscLeavesAtOnceAndTheMenuComesBack) {
   }
 }
 
+// Esc typed the moment a drawing shows, where the next step is a check with nothing
+// waited or sounded since the last one: that check must see it, not the one after the
+// next pause. The keys of each case lead up to the drawing.
+TEST(SchedCommon, ChecksWithNothingWaitedBetweenThemStillSeeEsc) {
+  Draws five;
+  five.Times({1, 1, 1, 1, 1});
+  Draws spfNoBlock = five;
+  spfNoBlock.Pass(5);
+  Draws allOfClassB = five;
+  allOfClassB.Repeat(0, 5);
+  const EscCase cases[] = {
+      {"round robin between the steps of the CPU-time draws", kRoundRobin, five, "until=\"R_R(Quantum)\""},
+      {"priorities between the steps of the CPU-time draws", kPriorities, five, "until=\"Proceso # 5:\""},
+      {"first come first served before the first draw", kFifo, five, "until=\"Proceso # 5 :\""},
+      {"first come first served after its frame", kFifo, five, "until=\"Proceso TCPU\""},
+      {"shortest first after the lower window's boxes", kSpf, five, "until=\"Terminado 5\""},
+      // Without the check after the display, the Enter prompt would swallow the Esc.
+      {"shortest first after the unblocking display", kSpf, spfNoBlock,
+       "idle Enter idle Enter idle Enter idle Enter idle Enter until=\"Proceso # 5 : Terminado\""},
+      {"priorities after the pending list", kPriorities, allOfClassB, "until=\"Proceso # 5 :  Pendiente\""},
+  };
+  // The menu counts as idle 500 ms after it is back; a check that is skipped leaves
+  // only after the next pause (200 ms at the shortest).
+  constexpr int kMenuIdleMs = 500, kSlackMs = 100;
+  for (const EscCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = RunMethod(c.method, c.draws, std::string(c.keys) + " dump Esc idle");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    ASSERT_GE(r.screens.size(), 2u);
+    EXPECT_TRUE(ScreenDiff(r.Last(), r.menu).empty()) << ScreenDiff(r.Last(), r.menu);
+    const int64_t esc = r.screens.at(r.screens.size() - 2).t;
+    EXPECT_LT(r.Last().t - esc, kMenuIdleMs + kSlackMs);
+  }
+}
+
 
 TEST(SchedCommon, LeavingWithEscGivesBackTheSnapshotsItHeld) {
   // Esc while the "Nuevo Proceso" boxes stand over a snapshot, twenty times: 80000

@@ -94,8 +94,11 @@ TEST(KelvarnoStart, RefusesThreeDatesOfTheYear) {
     EXPECT_EQ(r.status, 0) << c.date;
     const auto& s = r.Last();
     EXPECT_EQ(s.Contains("!Lo Siento!...!Rechazo la Fecha de la PC..."), c.refused) << c.date;
+    EXPECT_EQ(r.tones.find(" tone ") != std::string::npos, c.refused) << "the bell: " << c.date << r.tones;
     if (c.refused) {
       EXPECT_EQ(s.Text(1, 2, 39), " ...Cambiela y Reinicie el Programa!...") << c.date;
+      EXPECT_NE(s.Text(41, 2, 40), std::string(40, ' ')) << "the brand credit ends the second line";
+      EXPECT_EQ(s.Row(3), std::string(80, ' ')) << "two lines, none wrapped: " << s.ToString();
       EXPECT_FALSE(s.Contains("░")) << "nothing drawn";
     } else {
       EXPECT_EQ(s.Text(27, 8, 8), "Kelvarno") << c.date;
@@ -163,6 +166,33 @@ TEST(KelvarnoMenu, AboutBoxClosesOnKEnterAndEscOnly) {
   EXPECT_EQ(r.screens[r.screens.size() - 2].Text(27, 8, 8), "Kelvarno");
   EXPECT_EQ(r.Last().Attr(49, 1), 0x20);
   EXPECT_EQ(r.Last().Text(27, 8, 3), "░░░");
+}
+
+TEST(KelvarnoMenu, AboutBoxButtonPressAnimation) {
+  // Dumps half-way through each step: pressed in grey, one row lower, raised again, gone.
+  const auto r =
+      RunProgram("kelvarno", With({{"PC_KEYS", "idle Enter wait=100 dump wait=150 dump wait=100 dump wait=300 dump"}}));
+  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_GE(r.screens.size(), 4u);
+  const auto& pressed = r.screens[0];
+  EXPECT_EQ(pressed.Text(29, 19, 13), "║    OK     ║");
+  EXPECT_EQ(pressed.Attr(31, 19), 0x70);
+  EXPECT_EQ(pressed.Attr(34, 19), 2 + 16 * 15);
+  EXPECT_EQ(pressed.Attr(35, 19), 2 + 16 * 14);
+  const auto& lower = r.screens[1];
+  EXPECT_EQ(lower.Text(29, 19, 13), "╔════OK═════╗");
+  EXPECT_EQ(lower.Text(29, 20, 13), "║           ║");
+  EXPECT_EQ(lower.Attr(31, 20), 0x0F);
+  EXPECT_EQ(lower.Attr(34, 19), 0x70);
+  EXPECT_EQ(lower.Attr(35, 19), 0x0F);
+  EXPECT_EQ(lower.Attr(28, 22), 8) << "the lowered button's shadow";
+  const auto& raised = r.screens[2];
+  EXPECT_EQ(raised.Text(29, 19, 13), "║    OK     ║");
+  EXPECT_EQ(raised.Text(29, 20, 13), "╚═══════════╝");
+  EXPECT_EQ(raised.Attr(31, 19), 15 + 16 * 2);
+  EXPECT_EQ(raised.Attr(35, 19), 14 + 16 * 2);
+  EXPECT_EQ(raised.Attr(28, 22), 0x7F) << "the box again under the shadow";
+  EXPECT_EQ(r.screens[3].Text(27, 8, 3), "░░░") << "the box is gone";
 }
 
 TEST(KelvarnoEnd, TerminarProgramaLeavesTheCreditAndTheElapsedTime) {

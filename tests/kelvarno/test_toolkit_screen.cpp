@@ -102,6 +102,30 @@ TEST_F(Screen, DrawBoxTitlePlacement) {
   }
 }
 
+struct ClipCase {
+  int x1, x2;
+  int firstCol, lastCol;  // the cells of each row that are drawn
+};
+TEST_F(Screen, DrawBoxPastTheScreenEdgeLosesOnlyTheCellsOffIt) {
+  const ClipCase cases[] = {
+      {70, 82, 70, 80},  // the right corner and edge cells past column 80 are skipped
+      {-2, 10, 1, 10},   // so are those left of column 1
+  };
+  for (const ClipCase& c : cases) {
+    Blank();
+    DrawBox(int16_t(c.x1), 5, int16_t(c.x2), 8, 15, 1, false, 0, '#', FrameDouble, "");
+    const int width = c.lastCol - c.firstCol + 1;
+    EXPECT_EQ(CellsChanged(), 4 * width) << c.x1 << ".." << c.x2;
+    for (int row = 5; row <= 8; ++row) {
+      EXPECT_EQ(Attr(c.firstCol, row), 15 + 16) << c.x1 << ": row " << row;
+      EXPECT_EQ(Attr(c.lastCol, row), 15 + 16) << c.x1 << ": row " << row;
+    }
+    EXPECT_EQ(Text(75, 6, 1), c.x1 == 70 ? "#" : ".");
+    EXPECT_EQ(Text(5, 7, 1), c.x1 == 70 ? "." : "#");
+    EXPECT_EQ(Text(1, 5, 1), c.x1 == 70 ? "." : "\xCD");
+  }
+}
+
 TEST_F(Screen, DrawBoxDrawsNothingWhenFlat) {
   DrawBox(10, 5, 10, 9, 15, 1, true, 0, ' ', FrameDouble, "");
   DrawBox(10, 9, 20, 9, 15, 1, true, 0, ' ', FrameDouble, "");

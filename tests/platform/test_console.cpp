@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/bios.h"
 #include "platform/clock.h"
@@ -142,6 +143,83 @@ TEST_F(Console, ReadLnEditsWithBackspace) {
   pc::core::StartForTest("\"abc\" Backspace \"d\" Enter");
   EXPECT_EQ(pc::con::ReadLn(), "abd");
   EXPECT_EQ(pc::con::WhereY(), 2);
+}
+
+struct ModeCase {
+  const char* name;
+  int mode;
+  uint8_t biosMode;
+  int lastMode;
+  uint8_t cursorStart, cursorEnd;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
+class TextModes : public ::testing::TestWithParam<ModeCase> {
+ protected:
+  void SetUp() override { pc::core::StartForTest(); }
+};
+
+TEST_P(TextModes, ResetWindowColoursScreenAndCursor) {
+  const auto& c = GetParam();
+  pc::con::Write("old");
+  pc::con::Window(5, 5, 20, 10);
+  pc::con::TextColor(14);
+  pc::con::SetCursorType(pc::con::CursorType::None);
+  pc::con::TextMode(c.mode);
+  EXPECT_EQ(pc::bios::VideoMode(), c.biosMode);
+  EXPECT_EQ(pc::con::LastMode(), c.lastMode);
+  int x1, y1, x2, y2;
+  pc::con::GetWindow(x1, y1, x2, y2);
+  EXPECT_EQ(std::vector<int>({x1, y1, x2, y2}), std::vector<int>({1, 1, 80, 25}));
+  EXPECT_EQ(pc::con::TextAttr(), 0x07);
+  EXPECT_EQ(Text(1, 1, 3), "   ");
+  EXPECT_EQ(pc::con::WhereX(), 1);
+  EXPECT_EQ(pc::con::WhereY(), 1);
+  uint8_t start, end;
+  pc::bios::GetCursorShape(start, end);
+  EXPECT_EQ(start, c.cursorStart);  // setting a mode shows the default cursor again
+  EXPECT_EQ(end, c.cursorEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TextModes,
+                         ::testing::Values(ModeCase{"colour", 3, 3, 3, 6, 7}, ModeCase{"mono", 7, 7, 7, 11, 12},
+                                           ModeCase{"mono_with_font_flag", 7 + 256, 7, 7, 11, 12},
+                                           ModeCase{"colour_with_font_flag", 3 + 256, 3, 3, 6, 7}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Console, WindowsOutsideTheScreenAreIgnored) {
+  struct Case {
+    int x1, y1, x2, y2;
+    bool taken;
+  } cases[] = {{2, 3, 79, 24, true}, {1, 1, 81, 25, false}, {0, 1, 80, 25, false},
+               {1, 1, 80, 26, false}, {10, 5, 9, 6, false},  {10, 5, 10, 5, true}};
+  for (const auto& c : cases) {
+    pc::con::Window(1, 1, 80, 25);
+    pc::con::Window(c.x1, c.y1, c.x2, c.y2);
+    int x1, y1, x2, y2;
+    pc::con::GetWindow(x1, y1, x2, y2);
+    bool taken = x1 == c.x1 && y1 == c.y1 && x2 == c.x2 && y2 == c.y2;
+    EXPECT_EQ(taken, c.taken) << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2;
+  }
+}
+
+TEST_F(Console, TextRectanglesCopyInsideTheScreenOnly) {
+  pc::con::Write("abcd");
+  uint8_t buf[8] = {};
+  pc::con::GetText(2, 1, 3, 1, buf);
+  EXPECT_EQ(buf[0], 'b');
+  EXPECT_EQ(buf[2], 'c');
+  EXPECT_EQ(buf[3], 0x07);
+  pc::con::PutText(1, 2, 2, 2, buf);
+  EXPECT_EQ(Text(1, 2, 2), "bc");
+  // A rectangle reaching past the screen is refused whole, never written shifted.
+  const uint8_t wide[4] = {'X', 0x07, 'Y', 0x07};
+  pc::con::PutText(80, 3, 81, 3, wide);
+  EXPECT_EQ(Ch(80, 3), ' ');
+  uint8_t untouched[4] = {1, 1, 1, 1};
+  pc::con::GetText(0, 1, 1, 1, untouched);
+  EXPECT_EQ(untouched[0], 1);
 }
 
 }  // namespace

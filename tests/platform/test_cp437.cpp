@@ -30,6 +30,9 @@ TEST(Cp437, TextWithoutAFormOrBrokenUtf8IsRefused) {
   EXPECT_FALSE(pc::cp437::FromUtf8("€"));
   EXPECT_FALSE(pc::cp437::FromUtf8("\xC3"));
   EXPECT_FALSE(pc::cp437::FromUtf8("\xFF"));
+  EXPECT_FALSE(pc::cp437::FromUtf8("\xC1\x81"));      // an overlong "A"
+  EXPECT_FALSE(pc::cp437::FromUtf8("\xE0\x83\xB1"));  // an overlong "ñ"
+  EXPECT_FALSE(pc::cp437::FromUtf8("\xED\xA0\x80"));  // a surrogate
   EXPECT_FALSE(pc::cp437::FromUtf8("☺"));             // a glyph, not text
   EXPECT_EQ(*pc::cp437::FromUtf8("☺", true), "\x01");  // unless glyphs are asked for
 }

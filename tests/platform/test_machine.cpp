@@ -57,13 +57,15 @@ TEST(Interrupts, HooksChainInInstallOrderAndRemoveInReverse) {
 
 TEST(VirtualClock, DelaysAreExactAndTicksFollowTheRate) {
   pc::core::StartForTest();
+  const uint32_t t0 = pc::bios::TickCount();  // ticks since midnight at the start
+  auto ticks = [t0] { return (pc::bios::TickCount() + 0x1800B0 - t0) % 0x1800B0; };
   pc::clock::Delay(10);
   EXPECT_EQ(pc::clock::NowUs(), 10000);
   pc::clock::Delay(990);
   EXPECT_EQ(pc::clock::NowMs(), 1000);
-  EXPECT_EQ(pc::bios::TickCount(), 18u);  // 18.2065 a second
+  EXPECT_EQ(ticks(), 18u);  // 18.2065 a second
   pc::clock::Delay(59000);
-  EXPECT_EQ(pc::bios::TickCount(), 1092u);
+  EXPECT_EQ(ticks(), 1092u);
 }
 
 uint8_t g_seenScan = 0;
@@ -134,7 +136,12 @@ TEST(Random, ForcedValuesComeFirstThenTheGenerator) {
     ASSERT_LT(v, 7);
   }
   pc::core::StartForTest("", s);
-  EXPECT_THROW(pc::rnd::Random(3) , std::runtime_error) << "value 3 does not fit Random(3)";
+  try {
+    pc::rnd::Random(3);
+    ADD_FAILURE() << "value 3 does not fit Random(3)";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "PC_RANDOM: value 3 for call 1 is not below Random(3); expected a value from 0 to 2");
+  }
 }
 
 TEST(Random, SameSeedSameSequence) {
@@ -306,6 +313,25 @@ TEST(ToneLog, TonesGlidesAndLedsAreLoggedWhenTheyEnd) {
             "t=155 glide 440-3520 300\n"
             "t=455 leds caps=1 num=0 scroll=1\n"
             "t=455 tone 1000 20\n");
+}
+
+}  // namespace
+
+#include "platform/core/state.h"
+
+namespace {
+
+TEST(Mouse, OneShowBringsThePointerBackAfterAnyNumberOfHides) {
+  pc::core::StartForTest();
+  ASSERT_EQ(pc::mouse::Reset(), 2);
+  EXPECT_FALSE(pc::core::CurrentScreenState().pointerShown);
+  pc::mouse::Show();
+  EXPECT_TRUE(pc::core::CurrentScreenState().pointerShown);
+  pc::mouse::Hide();
+  pc::mouse::Hide();
+  EXPECT_FALSE(pc::core::CurrentScreenState().pointerShown);
+  pc::mouse::Show();
+  EXPECT_TRUE(pc::core::CurrentScreenState().pointerShown);
 }
 
 }  // namespace

@@ -136,6 +136,10 @@ TEST(TerminalGlyphs, EveryFrameAndShadeHasALineDrawingFallback) {
   EXPECT_EQ(FallbackFor(U'É').ascii, 'E');
   EXPECT_EQ(FallbackFor(U'A').ascii, 'A');
   EXPECT_EQ(FallbackFor(U'∞').ascii, '?');
+  // Text left behind under such a locale keeps the frames' shape.
+  std::string frame;
+  for (char32_t u : std::u32string(U"╔═╗║▒ñ╚╝")) frame.push_back(AsciiFor(u));
+  EXPECT_EQ(frame, "+-+|#n++");
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -52,7 +51,6 @@ class Pty {
     fclose(out_);
     fclose(in_);
     close(slave_);
-    shutdown_ = true;
     close(master_);  // ends the reader
     reader_.join();
   }
@@ -90,7 +88,6 @@ class Pty {
   std::thread reader_;
   std::mutex mutex_;
   std::string text_;
-  std::atomic<bool> shutdown_{false};
 };
 
 std::unique_ptr<pc::term::Screen> OpenOn(Pty& pty, const char* term) {
@@ -121,12 +118,17 @@ struct Frame {
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-TEST(TerminalScreen, FramesSendOnlyWhatChangedAndNothingWhenNothingDid) {
-  Pty pty(25, 80);
-  auto screen = OpenOn(pty, "xterm-256color");
-  ASSERT_TRUE(screen);
-  pty.Take();
+// An xterm-256color terminal of 80x25 with the screen open on it.
+class TerminalScreenXterm : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(screen); }
+  Pty pty{25, 80};
+  std::unique_ptr<pc::term::Screen> screen = OpenOn(pty, "xterm-256color");
   Frame f;
+};
+
+TEST_F(TerminalScreenXterm, FramesSendOnlyWhatChangedAndNothingWhenNothingDid) {
+  pty.Take();
   f.Put(1, 1, 0xC9, 0x1F);  // ╔ white on blue
   f.Put(2, 1, 0xB1, 0x4E);  // ▒ yellow on red
   screen->Present(f.state);
@@ -153,11 +155,7 @@ TEST(TerminalScreen, FramesSendOnlyWhatChangedAndNothingWhenNothingDid) {
   EXPECT_TRUE(Has(pty.Take(), "\x1b[1 q")) << "block cursor shape";
 }
 
-TEST(TerminalScreen, BlinkingCellsChangeTwiceASecond) {
-  Pty pty(25, 80);
-  auto screen = OpenOn(pty, "xterm-256color");
-  ASSERT_TRUE(screen);
-  Frame f;
+TEST_F(TerminalScreenXterm, BlinkingCellsChangeTwiceASecond) {
   screen->Present(f.state);
   EXPECT_EQ(screen->NextBlinkUs(0), -1) << "nothing blinks";
   f.Put(5, 5, 0xEA, 0x8E);  // Ω
@@ -179,11 +177,7 @@ TEST(TerminalScreen, BlinkingCellsChangeTwiceASecond) {
   EXPECT_TRUE(Has(pty.Take(), "\xce\xa9"));
 }
 
-TEST(TerminalScreen, TooSmallTerminalGetsTheMessageUntilItGrows) {
-  Pty pty(25, 80);
-  auto screen = OpenOn(pty, "xterm-256color");
-  ASSERT_TRUE(screen);
-  Frame f;
+TEST_F(TerminalScreenXterm, TooSmallTerminalGetsTheMessageUntilItGrows) {
   f.Put(1, 1, 'Q', 0x07);
   screen->Present(f.state);
   pty.Take();
@@ -204,37 +198,30 @@ TEST(TerminalScreen, TooSmallTerminalGetsTheMessageUntilItGrows) {
   EXPECT_TRUE(Has(back, "QR")) << back;
 }
 
-TEST(TerminalScreen, LedsGoBelowTheScreenWhenThereIsRoomElseIntoTheTitle) {
-  {
-    Pty pty(26, 80);
-    auto screen = OpenOn(pty, "xterm-256color");
-    ASSERT_TRUE(screen);
-    Frame f;
-    f.state.leds.caps = true;
-    screen->Present(f.state);
-    std::string out = pty.Take();
-    EXPECT_TRUE(Has(out, "\xe2\x97\x8f Bloq May\xc3\xbas")) << "lit ● on row 26";
-    EXPECT_TRUE(Has(out, "\x1b[26;1H") || Has(out, "\x1b[26d")) << out;
-    EXPECT_FALSE(Has(out, "\x1b]2;prueba \xe2\x80\x94"));
-  }
-  {
-    Pty pty(25, 80);
-    auto screen = OpenOn(pty, "xterm-256color");
-    ASSERT_TRUE(screen);
-    Frame f;
-    f.state.leds.num = true;
-    screen->Present(f.state);
-    std::string out = pty.Take();
-    EXPECT_TRUE(Has(out, "\x1b]2;prueba \xe2\x80\x94 \xe2\x97\x8f Bloq Num")) << out;
-    screen->Present(f.state);
-    EXPECT_EQ(pty.Take(), "") << "the title is sent once";
-  }
+// What the first two frames with these LEDs send on a terminal of `rows` rows.
+std::pair<std::string, std::string> LedFrames(int rows, pc::host::Leds leds) {
+  Pty pty(rows, 80);
+  auto screen = OpenOn(pty, "xterm-256color");
+  if (!screen) return {};
+  Frame f;
+  f.state.leds = leds;
+  screen->Present(f.state);
+  std::string first = pty.Take();
+  screen->Present(f.state);
+  return {first, pty.Take()};
 }
 
-TEST(TerminalScreen, LeavingSwitchesTheMouseOffBeforeGivingTheScreenBack) {
-  Pty pty(25, 80);
-  auto screen = OpenOn(pty, "xterm-256color");
-  ASSERT_TRUE(screen);
+TEST(TerminalScreen, LedsGoBelowTheScreenWhenThereIsRoomElseIntoTheTitle) {
+  auto [below, belowAgain] = LedFrames(26, {true, false, false});
+  EXPECT_TRUE(Has(below, "\xe2\x97\x8f Bloq May\xc3\xbas")) << "lit ● on row 26";
+  EXPECT_TRUE(Has(below, "\x1b[26;1H") || Has(below, "\x1b[26d")) << below;
+  EXPECT_FALSE(Has(below, "\x1b]2;prueba \xe2\x80\x94"));
+  auto [title, titleAgain] = LedFrames(25, {false, true, false});
+  EXPECT_TRUE(Has(title, "\x1b]2;prueba \xe2\x80\x94 \xe2\x97\x8f Bloq Num")) << title;
+  EXPECT_EQ(belowAgain + titleAgain, "") << "indicators are sent once";
+}
+
+TEST_F(TerminalScreenXterm, LeavingSwitchesTheMouseOffBeforeGivingTheScreenBack) {
   EXPECT_TRUE(Has(pty.Take(), "\x1b[?1006h"));
   screen->Leave();
   std::string out = pty.Take();
@@ -244,6 +231,22 @@ TEST(TerminalScreen, LeavingSwitchesTheMouseOffBeforeGivingTheScreenBack) {
   EXPECT_LT(mouseOff, screenBack);
   EXPECT_TRUE(Has(screen->EmergencyBytes(), "\x1b[?1000l"));
   EXPECT_TRUE(Has(screen->EmergencyBytes(), "\x1b[?1049l"));
+}
+
+TEST_F(TerminalScreenXterm, TakingTheTerminalBackRedrawsEverythingAndMouseComesBackOn) {
+  f.Put(3, 3, 'K', 0x1E);
+  screen->Present(f.state);
+  pty.Take();
+  screen->Leave();  // a child program has the terminal now
+  pty.Take();
+  screen->Present(f.state);
+  EXPECT_EQ(pty.Take(), "") << "nothing drawn over the child";
+  screen->Enter();
+  screen->Present(f.state);
+  std::string back = pty.Take();
+  EXPECT_TRUE(Has(back, "\x1b[?1049h")) << "screen taken again";
+  EXPECT_TRUE(Has(back, "\x1b[?1006h")) << "mouse on again";
+  EXPECT_TRUE(Has(back, "K")) << "the screen drawn again";
 }
 
 // Keys as each terminal type sends them, through curses and the decoder.

@@ -45,17 +45,6 @@ ColorDepth DecideColorDepth(const ColorEnv& env) {
   return ColorDepth::Ansi8;
 }
 
-const char* DepthName(ColorDepth depth) {
-  switch (depth) {
-    case ColorDepth::None: return "none";
-    case ColorDepth::Ansi8: return "8";
-    case ColorDepth::Ansi16: return "16";
-    case ColorDepth::Xterm256: return "256";
-    case ColorDepth::TrueColor: return "truecolor";
-  }
-  return "?";
-}
-
 int TerminalColor(int vga, ColorDepth depth) {
   vga &= 15;
   switch (depth) {

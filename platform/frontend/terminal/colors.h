@@ -17,7 +17,6 @@ struct ColorEnv {
 };
 
 ColorDepth DecideColorDepth(const ColorEnv& env);
-const char* DepthName(ColorDepth depth);
 
 // The 16 VGA text colours in BIOS order, 0xRRGGBB.
 extern const uint32_t kVgaRgb[16];

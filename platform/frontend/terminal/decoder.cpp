@@ -143,10 +143,8 @@ void InputDecoder::Byte(uint8_t b, int64_t nowUs, std::vector<InputEvent>& out) 
     return;
   }
   if (b >= 0x80) {
-    if (!options_.utf8) {
-      int c = cp437::FromCodePoint(b, false);
-      if (c >= 0x80) PushKey(out, keys::ForChar(uint8_t(c)));
-    } else if ((b & 0xE0) == 0xC0) {
+    // Terminals send UTF-8 whatever the locale says, so input is always read as UTF-8.
+    if ((b & 0xE0) == 0xC0) {
       utf8Code_ = b & 0x1F, utf8Left_ = 1;
     } else if ((b & 0xF0) == 0xE0) {
       utf8Code_ = b & 0x0F, utf8Left_ = 2;

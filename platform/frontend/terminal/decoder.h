@@ -1,5 +1,5 @@
 // Turns terminal input into PC keys and mouse state. Input comes as units: a byte
-// (0..255) or a curses key code (256 and up), so the same tables serve bytes read
+// (0..255) or a curses key code (256 and up); text is UTF-8, so the same tables serve bytes read
 // straight from a terminal and keys curses has already decoded, and tests can feed
 // byte strings split anywhere.
 #pragma once
@@ -27,7 +27,6 @@ class InputDecoder {
     int64_t escTimeoutUs = 25000;
     // A longer sequence left unfinished this long is dropped.
     int64_t sequenceTimeoutUs = 50000;
-    bool utf8 = true;  // else bytes from 80h up are Latin-1
   };
 
   InputDecoder();

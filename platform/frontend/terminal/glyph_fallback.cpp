@@ -75,4 +75,28 @@ Fallback FallbackFor(char32_t u) {
   return f;
 }
 
+char AsciiFor(char32_t u) {
+  Fallback f = FallbackFor(u);
+  switch (f.line) {
+    case LineChar::None: return f.ascii;
+    case LineChar::HLine: return '-';
+    case LineChar::VLine: return '|';
+    case LineChar::Board:
+    case LineChar::Block: return '#';
+    case LineChar::UArrow: return '^';
+    case LineChar::DArrow: return 'v';
+    case LineChar::LArrow: return '<';
+    case LineChar::RArrow: return '>';
+    case LineChar::Bullet:
+    case LineChar::Degree: return 'o';
+    case LineChar::PlMinus: return '+';
+    case LineChar::LEqual: return '<';
+    case LineChar::GEqual: return '>';
+    case LineChar::Pi: return 'n';
+    case LineChar::Sterling: return 'L';
+    case LineChar::Diamond: return '*';
+    default: return '+';  // corners, tees, crossings
+  }
+}
+
 }  // namespace pc::term

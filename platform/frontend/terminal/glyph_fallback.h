@@ -16,5 +16,7 @@ struct Fallback {
 };
 
 Fallback FallbackFor(char32_t u);
+// Plain ASCII for text left in the terminal after the screen is given back.
+char AsciiFor(char32_t u);
 
 }  // namespace pc::term

@@ -252,11 +252,11 @@ void Screen::DrawRow(int row, const uint8_t* cells, bool mono) {
     short pair = 0;
     if (look.fg >= 0) {
       // Text in its own background colour is a blank; such pairs are then never
-      // needed, which keeps 8-colour terminals within their 64 pairs.
-      if (look.fg == look.bg) {
+      // needed, which keeps 8-colour terminals within their 64 pairs. (Bold is the
+      // bright half there: dark grey on black is bold black, and stays.)
+      if (look.fg == look.bg && !look.bold) {
         glyph = U' ';
         look.fg = TerminalColor(look.bg == TerminalColor(0, drawDepth_) ? 7 : 0, drawDepth_);
-        attrs &= ~A_BOLD;
       }
       pair = PairFor(look.fg, look.bg);
     }

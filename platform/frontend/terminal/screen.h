@@ -34,6 +34,7 @@ class Screen {
   // past when that frame is due), or -1 when none blink.
   int64_t NextBlinkUs(int64_t nowUs) const;
   bool TooSmall() const { return tooSmall_; }
+  bool HasColors() const { return depth_ != ColorDepth::None; }
 
   // Next input unit (byte or curses key code), or -1 when none is waiting.
   int ReadUnit();
@@ -47,7 +48,6 @@ class Screen {
   // Async-signal-safe restore: the bytes to write, precomputed.
   const std::string& EmergencyBytes() const { return emergency_; }
 
-  ColorDepth Depth() const { return depth_; }
   bool Utf8() const { return utf8_; }
 
  private:

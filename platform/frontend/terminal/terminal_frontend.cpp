@@ -22,6 +22,7 @@
 
 #include "platform/cp437.h"
 #include "platform/frontend/terminal/decoder.h"
+#include "platform/frontend/terminal/glyph_fallback.h"
 #include "platform/frontend/terminal/screen.h"
 #include "platform/host/frontend.h"
 #include "platform/video.h"
@@ -69,7 +70,7 @@ std::string ScreenText(const uint8_t* cells, bool utf8) {
       if (utf8)
         cp437::AppendUtf8(line, u);
       else
-        line.push_back(u < 0x80 ? char(u) : '?');
+        line.push_back(term::AsciiFor(u));
     }
     rows.push_back(line);
     if (!line.empty()) used = rows.size();
@@ -89,6 +90,7 @@ class TerminalFrontEnd final : public FrontEnd {
   int InputFd() override { return epoll_; }
   void ReadInput(std::vector<InputEvent>& out) override;
   int64_t NextWakeUs(int64_t nowUs) override { return screen_ ? screen_->NextBlinkUs(nowUs) : -1; }
+  bool HasColors() const override { return !screen_ || screen_->HasColors(); }
   void Suspend() override;
   void Resume() override;
   void Close(const ScreenState& last) override;
@@ -103,6 +105,9 @@ class TerminalFrontEnd final : public FrontEnd {
   void Release();
 
   std::unique_ptr<term::Screen> screen_;
+  FILE* in_ = nullptr;  // the keyboard: standard input, or /dev/tty when that is redirected
+  int inFd_ = -1;
+  bool ownIn_ = false;
   term::InputDecoder decoder_{term::InputDecoder::Options{}};
   int epoll_ = -1, timer_ = -1, winchRead_ = -1;
   struct sigaction oldWinch_ {};
@@ -125,17 +130,30 @@ class TerminalFrontEnd final : public FrontEnd {
 };
 
 bool TerminalFrontEnd::Open(std::string& error) {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    error = "PC_FRONTEND=terminal: la entrada o la salida estándar no es una terminal; use PC_FRONTEND=headless";
+  if (!isatty(STDOUT_FILENO)) {
+    error = "PC_FRONTEND=terminal: la salida estándar no es una terminal; use PC_FRONTEND=headless";
     return false;
   }
+  // With standard input redirected the keys still come from the terminal itself.
+  in_ = stdin;
+  if (!isatty(STDIN_FILENO)) {
+    int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    in_ = fd >= 0 ? fdopen(fd, "r") : nullptr;
+    if (in_ == nullptr) {
+      if (fd >= 0) close(fd);
+      error = "PC_FRONTEND=terminal: no hay terminal de la que leer el teclado; use PC_FRONTEND=headless";
+      return false;
+    }
+    ownIn_ = true;
+  }
+  inFd_ = fileno(in_);
   program_ = program_invocation_short_name;
   std::setlocale(LC_CTYPE, "");
   bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   if (!utf8)
     std::fprintf(stderr, "%s: aviso: la configuración regional no es UTF-8 (LANG=%s); se dibuja con los caracteres de línea de la terminal\n",
                  program_.c_str(), std::getenv("LANG") ? std::getenv("LANG") : "");
-  haveShellMode_ = tcgetattr(STDIN_FILENO, &shellMode_) == 0;
+  haveShellMode_ = tcgetattr(inFd_, &shellMode_) == 0;
 
   // Ours before curses starts, so curses leaves window-size changes to us.
   int winch[2];
@@ -152,20 +170,19 @@ bool TerminalFrontEnd::Open(std::string& error) {
   sigaction(SIGWINCH, &sa, &oldWinch_);
 
   RedirectStderr();
-  screen_ = term::Screen::Open(stdout, stdin, program_, error);
+  screen_ = term::Screen::Open(stdout, in_, program_, error);
   if (!screen_) {
     Release();
     return false;
   }
   term::InputDecoder::Options options;
   options.escTimeoutUs = 0;  // curses has already waited its ESCDELAY for the rest
-  options.utf8 = screen_->Utf8();
   decoder_ = term::InputDecoder(options);
   for (auto& [code, key] : screen_->KeyCodes()) decoder_.AddCode(code, key);
 
   epoll_ = epoll_create1(EPOLL_CLOEXEC);
   timer_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-  for (int fd : {STDIN_FILENO, winchRead_, timer_}) {
+  for (int fd : {inFd_, winchRead_, timer_}) {
     epoll_event ev{};
     ev.events = EPOLLIN;
     ev.data.fd = fd;
@@ -236,13 +253,13 @@ void TerminalFrontEnd::Resize() {
 }
 
 void TerminalFrontEnd::ArmTimer() {
-  itimerspec spec{};
+  itimerspec when{};
   int64_t deadline = decoder_.DeadlineUs();
   if (deadline >= 0) {
-    spec.it_value.tv_sec = deadline / 1000000;
-    spec.it_value.tv_nsec = long(deadline % 1000000) * 1000 + 1;
+    when.it_value.tv_sec = deadline / 1000000;
+    when.it_value.tv_nsec = long(deadline % 1000000) * 1000 + 1;
   }
-  timerfd_settime(timer_, TFD_TIMER_ABSTIME, &spec, nullptr);
+  timerfd_settime(timer_, TFD_TIMER_ABSTIME, &when, nullptr);
 }
 
 void TerminalFrontEnd::ReadInput(std::vector<InputEvent>& out) {
@@ -259,10 +276,10 @@ void TerminalFrontEnd::ReadInput(std::vector<InputEvent>& out) {
     } else if (fd == timer_) {
       uint64_t expirations;
       (void)!::read(timer_, &expirations, sizeof expirations);
-    } else if (fd == STDIN_FILENO && (events[i].events & (EPOLLHUP | EPOLLERR))) {
+    } else if (fd == inFd_ && (events[i].events & (EPOLLHUP | EPOLLERR))) {
       // The terminal went away: nothing can reach the program any more. Ending as a
       // hang-up does, through the same restore.
-      epoll_ctl(epoll_, EPOLL_CTL_DEL, STDIN_FILENO, nullptr);
+      epoll_ctl(epoll_, EPOLL_CTL_DEL, inFd_, nullptr);
       raise(SIGHUP);
     }
   }
@@ -328,6 +345,9 @@ void TerminalFrontEnd::Release() {
     close(gWinchWrite);
     winchRead_ = gWinchWrite = -1;
   }
+  if (ownIn_ && in_) fclose(in_);
+  in_ = nullptr;
+  ownIn_ = false;
   if (epoll_ >= 0) close(epoll_);
   if (timer_ >= 0) close(timer_);
   epoll_ = timer_ = -1;
@@ -339,7 +359,7 @@ void TerminalFrontEnd::EmergencyRestore() {
   const std::string& bytes = screen_->EmergencyBytes();
   WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
   WriteAll(STDOUT_FILENO, "\r\n", 2);
-  if (haveShellMode_) tcsetattr(STDIN_FILENO, TCSANOW, &shellMode_);
+  if (haveShellMode_) tcsetattr(inFd_, TCSANOW, &shellMode_);
   if (console_) ioctl(STDOUT_FILENO, KDSETLED, 0xFF);
   if (savedStderr_ >= 0) dup2(savedStderr_, STDERR_FILENO);
 }

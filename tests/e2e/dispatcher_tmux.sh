@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# dispatcher in a real terminal: tmux at 80x25. The framed menu with its animated brand
+# line and the keys that move the selection; one service of first come, first served,
+# left with Esc; Salir (and, in a second run, Esc) clearing the screen and leaving the
+# farewell line in the terminal after the program has ended; --help in Spanish.
+#   usage: dispatcher_tmux.sh BIN_DIR      (the build's bin/, or the build directory itself;
+#          exit 77: tmux or the terminal front end missing)
+set -u
+source "$(dirname "$0")/lib/tmux.sh"
+e2e_start dispatcher "${1:?usage: dispatcher_tmux.sh BIN_DIR}" dispatcher-e2e
+if PC_FRONTEND=terminal "$PROGRAM" </dev/null 2>&1 | grep -q "frente de terminal no está disponible"; then
+  echo "the terminal front end is not built yet: skipped"
+  exit 77
+fi
+
+# --help answers in the program's language, before any screen is taken.
+help=$("$PROGRAM" --help </dev/null)
+[[ "$help" == "dispatcher 1.0: despachador de procesos: los cinco métodos de planificación, línea a línea"$'\n'* ]] ||
+  fail "--help: $help"
+
+pane() { T capture-pane -p -t d "$@"; }
+row() { pane | sed -n "${1}p"; }
+info() { T display -p -t d "$1"; }
+# Waits up to $3 tenths of a second (default 100) for row $1 to contain $2.
+wait_row() {
+  local i
+  for i in $(seq "${3:-100}"); do
+    [[ "$(row "$1")" == *"$2"* ]] && return 0
+    [ "$(info '#{pane_dead}')" == 0 ] || break
+    sleep 0.1
+  done
+  fail "row $1: wanted '$2', got '$(row "$1")'"
+  return 1
+}
+key() { T send-keys -t d "$@"; }
+# The attributes of a row as the terminal shows them (SGR sequences kept).
+coloured_row() { pane -e | sed -n "${1}p"; }
+# The 256-colour background of VGA green (the selection) as this front end sends it.
+SELECTED=$'\e[38;5;16m\e[48;5;34m'
+selected_item() {  # prints the row (9..14) drawn black on green
+  local r
+  for r in 9 10 11 12 13 14; do
+    [[ "$(coloured_row "$r")" == *"$SELECTED "* ]] && { echo "$r"; return; }
+  done
+  echo none
+}
+wait_selected() {
+  local i
+  for i in $(seq 30); do [ "$(selected_item)" == "$1" ] && return 0; sleep 0.1; done
+  fail "selection on row $(selected_item), wanted row $1"
+}
+# Waits for the program to end and checks what it leaves in the terminal.
+check_end() {
+  local i status after
+  for i in $(seq 100); do [ "$(info '#{pane_dead}')" == 1 ] && break; sleep 0.05; done
+  [ "$(info '#{pane_dead}')" == 1 ] || { fail "$1: dispatcher did not end"; return; }
+  # tmux 3.3 sometimes reports no status for an unreaped program; checked when reported.
+  for i in $(seq 20); do [ -n "$(info '#{pane_dead_status}')" ] && break; sleep 0.05; done
+  status=$(info '#{pane_dead_status}')
+  [ -z "$status" ] || [ "$status" == 0 ] || fail "$1: exit status $status"
+  [ "$(info '#{alternate_on}')" == 0 ] || fail "$1: terminal not given back"
+  sleep 1  # the line must still be there a moment later
+  after=$(pane -S -40)  # with the scrollback: the text may have scrolled up a line
+  # (tmux drops the line's trailing blank)
+  grep -qx " Gracias por ver este programita" <<<"$after" || fail "$1: farewell line gone: $after"
+  [[ "$after" != *"Menu de Opciones"* && "$after" != *"Despachador de procesos"* ]] ||
+    fail "$1: the screen was not cleared: $after"
+}
+start() {
+  T kill-server 2>/dev/null
+  T new-session -d -x 80 -y 25 -s d \
+    "env -u COLORTERM PC_FRONTEND=terminal PC_SOUND=off $* LANG=C.UTF-8 $PROGRAM"
+  sleep 0.3
+  T has-session -t d 2>/dev/null || { echo "FAIL: tmux did not start"; exit 1; }
+}
+
+cat >"$WORK/tmux.conf" <<CONF
+set -g default-terminal tmux-256color
+set -g escape-time 25
+set -g remain-on-exit on
+CONF
+
+# Times 0, 3, 3, 3, 3 for the queue (each drawn at once), then a new tail of 5: the head
+# runs no tick, so one service is short.
+start "PC_SPEED=4 PC_RANDOM=0,1,1,3,4,4,3,4,4,3,4,4,3,4,4,5"
+
+# The framed menu.
+wait_row 1 "╔═════════════════════════ Despachador de procesos ═"
+wait_row 5 "║                                Menu de Opciones                              ║"
+wait_row 7 "║                     ╔═════════════════════════════════════╗                  ║"
+wait_row 8 "║↑↓                                 ↑↓║"
+wait_row 9 "║     Metodo de SPF                   ║"
+wait_row 14 "║     Salir                           ║"
+wait_row 24 "╚═[Esc]══"
+[ "$(row 25 | tr -d ' ')" == "" ] || fail "row 25 not blank: $(row 25)"
+wait_selected 9
+
+# The brand line changes colour while the menu waits.
+brand=$(coloured_row 22)
+changed=0
+for i in $(seq 30); do
+  sleep 0.1
+  [ "$(coloured_row 22)" != "$brand" ] && { changed=1; break; }
+done
+[ "$changed" == 1 ] || fail "the brand line does not change colour: $brand"
+
+# Keys: Up wraps to Salir, Down wraps back, capital H is Up, lower-case h selects FIFO.
+key Up
+wait_selected 14
+key Down
+wait_selected 9
+key Down Down
+wait_selected 11
+key H
+wait_selected 10
+key Z
+wait_selected 14
+key h
+wait_selected 10
+
+# First come, first served: arrivals, the first prompt, one service, Esc after it.
+key Enter
+wait_row 3 "║ FIFO: Primero en llegar...Primero en ser Atendido"
+wait_row 10 "║ Pulse [ENTER] para Continar"
+[[ "$(row 4)" == "║ Nuevo Proceso: 1 Tiempo de CPU: 0 "* ]] || fail "first arrival: $(row 4)"
+[[ "$(row 8)" == "║ Nuevo Proceso: 5 Tiempo de CPU: 3 "* ]] || fail "last arrival: $(row 8)"
+key Enter
+wait_row 12 "Pulse [ENTER] para Continuar" 50
+key Enter
+wait_row 14 "║ Ejecutando Tiempo de CPU: 0->  Terminado" 50
+key Escape  # read after the service's last line, which comes in 1.5 s at this speed
+wait_row 5 "Menu de Opciones" 50
+wait_selected 9
+
+# Salir: the screen is cleared, the farewell line stays.
+key Up
+wait_selected 14
+key Enter
+check_end Salir
+
+# Esc from the menu ends the same way.
+start
+wait_row 5 "Menu de Opciones"
+key Escape
+check_end Esc
+
+[ "$FAILS" -eq 0 ] || { echo "$FAILS failures"; exit 1; }
+echo "dispatcher in tmux: all checks passed"

@@ -1,0 +1,21 @@
+# Sourced by the end-to-end scripts: finds the program under test, skips (status 77)
+# where tmux or the terminal front end is missing, and gives each script a private tmux
+# server that goes away with it.
+#   e2e_start NAME BIN_DIR SOCKET_PREFIX   sets PROGRAM, WORK, SOCKET; T runs tmux there
+
+FAILS=0
+fail() { echo "FAIL: $*"; FAILS=$((FAILS + 1)); }
+T() { tmux -L "$SOCKET" -f "$WORK/tmux.conf" "$@"; }
+
+e2e_start() {
+  local name=$1 bin=$2
+  PROGRAM=$(cd "$bin" && pwd)/$name
+  [ -x "$PROGRAM" ] || PROGRAM=$(cd "$bin" && pwd)/bin/$name
+  command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
+  [ -x "$PROGRAM" ] || { echo "missing $PROGRAM"; exit 1; }
+  export LC_ALL=C.UTF-8
+  WORK=$(mktemp -d)
+  SOCKET=$3-$$
+  : >"$WORK/tmux.conf"
+  trap 'T kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
+}
