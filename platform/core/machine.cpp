@@ -185,8 +185,10 @@ void ResetStreak() {
   m.pollStreak = 0;
 }
 
+// From a signal handler: the terminal and the serial line's settings go back first.
 void EmergencyRestore() {
   if (g_machine && g_machine->frontEnd) g_machine->frontEnd->EmergencyRestore();
+  uart::Close();
 }
 
 void CloseFrontEnd() {
