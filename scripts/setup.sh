@@ -1,6 +1,6 @@
 # Sourced by ./run and ./test: installs the Debian packages that are missing (when
 # allowed), then configures and builds incrementally into build/.
-# Set PC_WERROR=1 to treat warnings as errors (CI does).
+# Set PC_WERROR=1 to treat warnings as errors (CI does); unset keeps the build's choice.
 
 pc_packages_run=(cmake g++ make pkg-config libncurses-dev libsdl2-dev)
 pc_packages_test=(libgtest-dev tmux socat picocom)
@@ -36,13 +36,17 @@ pc_install() {
 }
 
 pc_build() {
-  local werror=OFF
-  [ "${PC_WERROR:-0}" = 1 ] && werror=ON
-  local jobs
-  jobs=$(nproc 2>/dev/null || echo 2)
-  if [ ! -f build/CMakeCache.txt ] || ! grep -q "PC_WERROR:BOOL=$werror" build/CMakeCache.txt; then
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPC_WERROR=$werror >build/.configure.log 2>&1 ||
-      { mkdir -p build; cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPC_WERROR=$werror >&2; return 1; }
+  mkdir -p build
+  # Two programs started at once (a chat's two ends) must not build over each other.
+  exec 9>build/.lock
+  flock 9
+  local want=""
+  [ -n "${PC_WERROR:-}" ] && want=$([ "$PC_WERROR" = 1 ] && echo ON || echo OFF)
+  if [ ! -f build/CMakeCache.txt ] || { [ -n "$want" ] && ! grep -q "PC_WERROR:BOOL=$want" build/CMakeCache.txt; }; then
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo ${want:+-DPC_WERROR=$want} >build/.configure.log 2>&1 ||
+      { cat build/.configure.log >&2; return 1; }
   fi
-  cmake --build build -j "$jobs" >build/.build.log 2>&1 || { cat build/.build.log >&2; return 1; }
+  cmake --build build -j "$(nproc 2>/dev/null || echo 2)" >build/.build.log 2>&1 || { cat build/.build.log >&2; return 1; }
+  flock -u 9
+  exec 9>&-
 }
