@@ -25,15 +25,15 @@ constexpr Speed kSpeeds[] = {
 };
 
 // "/dev/ttyUSB0:19200" names the speed after the last colon; a path alone means 9600.
-bool SplitSpeed(const std::string& spec, std::string& path, unsigned& baud) {
-  path = spec;
+bool SplitSpeed(const std::string& setting, std::string& path, unsigned& baud) {
+  path = setting;
   baud = 9600;
-  auto colon = spec.rfind(':');
-  if (colon == std::string::npos || colon + 1 == spec.size()) return true;
-  std::string digits = spec.substr(colon + 1);
+  auto colon = setting.rfind(':');
+  if (colon == std::string::npos || colon + 1 == setting.size()) return true;
+  std::string digits = setting.substr(colon + 1);
   if (digits.find_first_not_of("0123456789") != std::string::npos) return true;
   if (digits.size() > 7) return false;
-  path = spec.substr(0, colon);
+  path = setting.substr(0, colon);
   baud = unsigned(std::stoul(digits));
   return true;
 }
@@ -63,15 +63,15 @@ bool MakeNonBlocking(int fd) {
   return fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
 }
 
-bool OpenDevice(const std::string& spec, Opened& out, std::string& error) {
+bool OpenDevice(const std::string& setting, Opened& out, std::string& error) {
   std::string path;
   unsigned baud;
   const Speed* speed = nullptr;
-  if (SplitSpeed(spec, path, baud))
+  if (SplitSpeed(setting, path, baud))
     for (const Speed& s : kSpeeds)
       if (s.baud == baud) speed = &s;
   if (!speed) {
-    error = "COM1: velocidad no válida en \"" + spec + "\" (300 a 230400 baudios)";
+    error = "COM1: velocidad no válida en \"" + setting + "\" (300 a 230400 baudios)";
     return false;
   }
   int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

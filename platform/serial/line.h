@@ -21,7 +21,7 @@ struct Opened {
 };
 
 // "/dev/ttyS0" or "/dev/ttyUSB0:19200": raw, 8N1, 9600 unless told.
-bool OpenDevice(const std::string& spec, Opened& out, std::string& error);
+bool OpenDevice(const std::string& setting, Opened& out, std::string& error);
 // A new pseudo-terminal; link, when not empty, becomes a symlink to its slave.
 bool OpenPty(const std::string& link, Opened& out, std::string& error);
 // "PORT" or "ADDRESS:PORT" (loopback when no address is given).

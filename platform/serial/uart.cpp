@@ -161,23 +161,23 @@ void Start(line::Opened opened) {
 
 }  // namespace
 
-bool Open(const std::string& spec, std::string& info, std::string& error) {
+bool Open(const std::string& setting, std::string& info, std::string& error) {
   Close();
   line::Opened opened;
   bool ok;
-  if (spec == "pty")
+  if (setting == "pty")
     ok = line::OpenPty("", opened, error);
-  else if (spec.rfind("pty:", 0) == 0)
-    ok = line::OpenPty(spec.substr(4), opened, error);
-  else if (spec.rfind("tcp-listen:", 0) == 0)
-    ok = line::OpenTcpListen(spec.substr(11), opened, error);
-  else if (spec.rfind("tcp:", 0) == 0)
-    ok = line::OpenTcpConnect(spec.substr(4), opened, error);
-  else if (!spec.empty() && spec[0] == '/')
-    ok = line::OpenDevice(spec, opened, error);
+  else if (setting.rfind("pty:", 0) == 0)
+    ok = line::OpenPty(setting.substr(4), opened, error);
+  else if (setting.rfind("tcp-listen:", 0) == 0)
+    ok = line::OpenTcpListen(setting.substr(11), opened, error);
+  else if (setting.rfind("tcp:", 0) == 0)
+    ok = line::OpenTcpConnect(setting.substr(4), opened, error);
+  else if (!setting.empty() && setting[0] == '/')
+    ok = line::OpenDevice(setting, opened, error);
   else {
     error = "PC_COM1: se esperaba /dev/DISPOSITIVO[:BAUDIOS], pty, pty:ENLACE, tcp-listen:[DIRECCIÓN:]PUERTO o "
-            "tcp:MÁQUINA:PUERTO, no \"" + spec + "\"";
+            "tcp:MÁQUINA:PUERTO, no \"" + setting + "\"";
     ok = false;
   }
   if (!ok) return false;

@@ -30,7 +30,7 @@ struct Line {
   parlix_test::Machine machine;
   std::string info, error;
   ~Line() { pc::uart::Close(); }
-  bool Open(const std::string& spec) { return pc::uart::Open(spec, info, error); }
+  bool Open(const std::string& setting) { return pc::uart::Open(setting, info, error); }
 };
 
 // Lets the virtual PC reach safe points (where the line is read) until cond holds.
@@ -228,7 +228,7 @@ TEST(Device, MissingBusyOrWrongLinesGiveOneClearLine) {
   ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
   ASSERT_EQ(flock(slave, LOCK_EX), 0);  // a terminal program has the port
   struct Case {
-    std::string spec, says;
+    std::string setting, says;
   };
   const Case cases[] = {
       {"/dev/ttyNoSuchPort", "no se puede abrir /dev/ttyNoSuchPort: no existe"},
@@ -242,8 +242,8 @@ TEST(Device, MissingBusyOrWrongLinesGiveOneClearLine) {
   };
   for (const Case& c : cases) {
     Line line;
-    EXPECT_FALSE(line.Open(c.spec)) << c.spec;
-    EXPECT_NE(line.error.find(c.says), std::string::npos) << c.spec << ": " << line.error;
+    EXPECT_FALSE(line.Open(c.setting)) << c.setting;
+    EXPECT_NE(line.error.find(c.says), std::string::npos) << c.setting << ": " << line.error;
     EXPECT_EQ(line.error.find('\n'), std::string::npos);
   }
   close(slave);
