@@ -221,6 +221,30 @@ TEST(TerminalScreen, LedsGoBelowTheScreenWhenThereIsRoomElseIntoTheTitle) {
   EXPECT_EQ(belowAgain + titleAgain, "") << "indicators are sent once";
 }
 
+// Outside UTF-8, xterm takes bytes 80h-9Fh for C1 controls: a UTF-8 title would end
+// early and the rest of it be printed on the screen.
+TEST(TerminalScreen, TitleIsPlainAsciiOutsideUtf8) {
+  Pty pty(25, 80);
+  setenv("TERM", "xterm-256color", 1);
+  unsetenv("LINES");
+  unsetenv("COLUMNS");
+  std::setlocale(LC_CTYPE, "C");
+  std::string error;
+  auto screen = pc::term::Screen::Open(pty.out(), pty.in(), "prueba", error);
+  ASSERT_TRUE(screen) << error;
+  Frame f;
+  f.state.leds = {true, false, false};  // Caps Lock lit
+  screen->Present(f.state);
+  std::string out = pty.Take();
+  screen.reset();
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  size_t start = out.find("\x1b]2;");
+  ASSERT_NE(start, std::string::npos) << out;
+  size_t end = out.find('\x07', start);
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(out.substr(start + 4, end - start - 4), "prueba - - Bloq Num   * Bloq Mayus   - Bloq Despl");
+}
+
 TEST_F(TerminalScreenXterm, LeavingSwitchesTheMouseOffBeforeGivingTheScreenBack) {
   EXPECT_TRUE(Has(pty.Take(), "\x1b[?1006h"));
   screen->Leave();
