@@ -189,6 +189,24 @@ TEST(TerminalDecoder, MouseReportsKeepTheButtonStateAndClipToTheScreen) {
   EXPECT_TRUE(Words(out).empty());
 }
 
+TEST(TerminalDecoder, MovesWithoutAButtonOnlyMoveThePointer) {
+  InputDecoder d;
+  std::vector<InputEvent> out;
+  d.Feed("\x1b[<35;20;7M", 0, out);  // move, nothing pressed
+  d.Feed("\x1b[<0;21;7M", 0, out);   // left down
+  d.Feed("\x1b[<35;22;8M", 0, out);  // a move report while held still says "no button"
+  d.Feed("\x1b[<0;22;8m", 0, out);   // left up
+  d.Feed("\x1b[<35;23;9M", 0, out);
+  auto clicks = Clicks(out);
+  ASSERT_EQ(clicks.size(), 5u);
+  int want[][3] = {{20, 7, 0}, {21, 7, 1}, {22, 8, 1}, {22, 8, 0}, {23, 9, 0}};
+  for (size_t i = 0; i < clicks.size(); ++i) {
+    EXPECT_EQ(clicks[i].col, want[i][0]) << i;
+    EXPECT_EQ(clicks[i].row, want[i][1]) << i;
+    EXPECT_EQ(clicks[i].buttons, want[i][2]) << i;
+  }
+}
+
 TEST(TerminalDecoder, MouseReportSplitAcrossReadsAndOldStyleReports) {
   InputDecoder d;
   std::vector<InputEvent> out;

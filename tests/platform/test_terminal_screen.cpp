@@ -246,9 +246,14 @@ TEST(TerminalScreen, TitleIsPlainAsciiOutsideUtf8) {
 }
 
 TEST_F(TerminalScreenXterm, LeavingSwitchesTheMouseOffBeforeGivingTheScreenBack) {
-  EXPECT_TRUE(Has(pty.Take(), "\x1b[?1006h"));
+  std::string on = pty.Take();
+  EXPECT_TRUE(Has(on, "\x1b[?1006h"));
+  // Moves without a button are reported too: the pointer follows the mouse.
+  EXPECT_TRUE(Has(on, "\x1b[?1003h"));
   screen->Leave();
   std::string out = pty.Take();
+  EXPECT_TRUE(Has(out, "\x1b[?1003l"));
+  EXPECT_TRUE(Has(screen->EmergencyBytes(), "\x1b[?1003l"));
   size_t mouseOff = out.find("\x1b[?1000l"), screenBack = out.find("\x1b[?1049l");
   ASSERT_NE(mouseOff, std::string::npos) << out;
   ASSERT_NE(screenBack, std::string::npos) << out;

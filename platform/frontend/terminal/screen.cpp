@@ -20,10 +20,11 @@ namespace {
 constexpr int kRows = 25, kCols = 80;
 constexpr int64_t kBlinkPhaseUs = 500000;  // two phases a second
 
-// Press, release and drags with the button down, reported in SGR form so that
-// columns and releases are unambiguous.
-constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
-constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// Press, release and every move (drags alone where a terminal lacks 1003), so the
+// pointer follows the mouse as a PC's does; in SGR form so that columns and releases
+// are unambiguous.
+constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
 constexpr char kTitlePush[] = "\x1b[22;0t";
 constexpr char kTitlePop[] = "\x1b[23;0t";
 
