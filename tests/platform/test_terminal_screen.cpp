@@ -90,13 +90,13 @@ class Pty {
   std::string text_;
 };
 
-std::unique_ptr<pc::term::Screen> OpenOn(Pty& pty, const char* term) {
+std::unique_ptr<pc::term::Screen> OpenOn(Pty& pty, const char* term, const char* locale = "C.UTF-8") {
   setenv("TERM", term, 1);
   unsetenv("LINES");
   unsetenv("COLUMNS");
   unsetenv("COLORTERM");
   unsetenv("NO_COLOR");
-  std::setlocale(LC_CTYPE, "C.UTF-8");
+  std::setlocale(LC_CTYPE, locale);
   std::string error;
   auto screen = pc::term::Screen::Open(pty.out(), pty.in(), "prueba", error);
   EXPECT_TRUE(screen) << error;
@@ -225,13 +225,8 @@ TEST(TerminalScreen, LedsGoBelowTheScreenWhenThereIsRoomElseIntoTheTitle) {
 // early and the rest of it be printed on the screen.
 TEST(TerminalScreen, TitleIsPlainAsciiOutsideUtf8) {
   Pty pty(25, 80);
-  setenv("TERM", "xterm-256color", 1);
-  unsetenv("LINES");
-  unsetenv("COLUMNS");
-  std::setlocale(LC_CTYPE, "C");
-  std::string error;
-  auto screen = pc::term::Screen::Open(pty.out(), pty.in(), "prueba", error);
-  ASSERT_TRUE(screen) << error;
+  auto screen = OpenOn(pty, "xterm-256color", "C");
+  ASSERT_TRUE(screen);
   Frame f;
   f.state.leds = {true, false, false};  // Caps Lock lit
   screen->Present(f.state);
