@@ -65,6 +65,10 @@ const std::vector<Case>& Cases() {
       {"Esc [ left alone is Esc and [", "\x1b[", {k::kEsc, k::ForChar('[')}},
       {"a broken sequence is dropped", "\x1b[1;5", {}},
       {"broken UTF-8 is dropped", "\xc3" "a", {Key{0x1E, 'a'}}},
+      // xterm in a locale that is not UTF-8 types ISO 8859-1.
+      {"ISO 8859-1 letters", "\xf1" "a\xe1" "b\xbf\xa1\xd1",
+       {k::ForChar(0xA4), Key{0x1E, 'a'}, k::ForChar(0xA0), Key{0x30, 'b'}, k::ForChar(0xA8), k::ForChar(0xAD),
+        k::ForChar(0xA5)}},
   };
   return cases;
 }
@@ -115,6 +119,18 @@ TEST(TerminalDecoder, BareEscComesAfterItsTimeoutAndNotBefore) {
   out.clear();
   d.Feed("\x1b[1;", 0, out);
   EXPECT_EQ(d.DeadlineUs(), 50000);
+}
+
+TEST(TerminalDecoder, AnIso88591LetterAloneComesAfterTheTimeout) {
+  InputDecoder d;
+  std::vector<InputEvent> out;
+  d.Feed("\xf1", 1000, out);  // ñ, or the start of a UTF-8 character
+  EXPECT_EQ(d.DeadlineUs(), 1000 + 25000);
+  d.Flush(1000 + 24999, out);
+  EXPECT_TRUE(out.empty());
+  d.Flush(1000 + 25000, out);
+  EXPECT_EQ(Words(out), std::vector<uint16_t>{k::ForChar(0xA4).Word()});
+  EXPECT_EQ(d.DeadlineUs(), -1);
 }
 
 TEST(TerminalDecoder, AfterCursesHasWaitedALoneEscIsTheKeyAtOnce) {
@@ -171,6 +187,24 @@ TEST(TerminalDecoder, MouseReportsKeepTheButtonStateAndClipToTheScreen) {
     EXPECT_EQ(clicks[i].buttons, want[i][2]) << i;
   }
   EXPECT_TRUE(Words(out).empty());
+}
+
+TEST(TerminalDecoder, MovesWithoutAButtonOnlyMoveThePointer) {
+  InputDecoder d;
+  std::vector<InputEvent> out;
+  d.Feed("\x1b[<35;20;7M", 0, out);  // move, nothing pressed
+  d.Feed("\x1b[<0;21;7M", 0, out);   // left down
+  d.Feed("\x1b[<35;22;8M", 0, out);  // a move report while held still says "no button"
+  d.Feed("\x1b[<0;22;8m", 0, out);   // left up
+  d.Feed("\x1b[<35;23;9M", 0, out);
+  auto clicks = Clicks(out);
+  ASSERT_EQ(clicks.size(), 5u);
+  int want[][3] = {{20, 7, 0}, {21, 7, 1}, {22, 8, 1}, {22, 8, 0}, {23, 9, 0}};
+  for (size_t i = 0; i < clicks.size(); ++i) {
+    EXPECT_EQ(clicks[i].col, want[i][0]) << i;
+    EXPECT_EQ(clicks[i].row, want[i][1]) << i;
+    EXPECT_EQ(clicks[i].buttons, want[i][2]) << i;
+  }
 }
 
 TEST(TerminalDecoder, MouseReportSplitAcrossReadsAndOldStyleReports) {

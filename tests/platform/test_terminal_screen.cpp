@@ -90,13 +90,13 @@ class Pty {
   std::string text_;
 };
 
-std::unique_ptr<pc::term::Screen> OpenOn(Pty& pty, const char* term) {
+std::unique_ptr<pc::term::Screen> OpenOn(Pty& pty, const char* term, const char* locale = "C.UTF-8") {
   setenv("TERM", term, 1);
   unsetenv("LINES");
   unsetenv("COLUMNS");
   unsetenv("COLORTERM");
   unsetenv("NO_COLOR");
-  std::setlocale(LC_CTYPE, "C.UTF-8");
+  std::setlocale(LC_CTYPE, locale);
   std::string error;
   auto screen = pc::term::Screen::Open(pty.out(), pty.in(), "prueba", error);
   EXPECT_TRUE(screen) << error;
@@ -221,10 +221,34 @@ TEST(TerminalScreen, LedsGoBelowTheScreenWhenThereIsRoomElseIntoTheTitle) {
   EXPECT_EQ(belowAgain + titleAgain, "") << "indicators are sent once";
 }
 
+// Outside UTF-8, xterm takes bytes 80h-9Fh for C1 controls: a UTF-8 title would end
+// early and the rest of it be printed on the screen.
+TEST(TerminalScreen, TitleIsPlainAsciiOutsideUtf8) {
+  Pty pty(25, 80);
+  auto screen = OpenOn(pty, "xterm-256color", "C");
+  ASSERT_TRUE(screen);
+  Frame f;
+  f.state.leds = {true, false, false};  // Caps Lock lit
+  screen->Present(f.state);
+  std::string out = pty.Take();
+  screen.reset();
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  size_t start = out.find("\x1b]2;");
+  ASSERT_NE(start, std::string::npos) << out;
+  size_t end = out.find('\x07', start);
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(out.substr(start + 4, end - start - 4), "prueba - - Bloq Num   * Bloq Mayus   - Bloq Despl");
+}
+
 TEST_F(TerminalScreenXterm, LeavingSwitchesTheMouseOffBeforeGivingTheScreenBack) {
-  EXPECT_TRUE(Has(pty.Take(), "\x1b[?1006h"));
+  std::string on = pty.Take();
+  EXPECT_TRUE(Has(on, "\x1b[?1006h"));
+  // Moves without a button are reported too: the pointer follows the mouse.
+  EXPECT_TRUE(Has(on, "\x1b[?1003h"));
   screen->Leave();
   std::string out = pty.Take();
+  EXPECT_TRUE(Has(out, "\x1b[?1003l"));
+  EXPECT_TRUE(Has(screen->EmergencyBytes(), "\x1b[?1003l"));
   size_t mouseOff = out.find("\x1b[?1000l"), screenBack = out.find("\x1b[?1049l");
   ASSERT_NE(mouseOff, std::string::npos) << out;
   ASSERT_NE(screenBack, std::string::npos) << out;

@@ -93,13 +93,21 @@ void InputDecoder::Feed(int unit, int64_t nowUs, std::vector<InputEvent>& out) {
 }
 
 void InputDecoder::Flush(int64_t nowUs, std::vector<InputEvent>& out) {
-  int64_t deadline = DeadlineUs();
-  if (deadline >= 0 && nowUs >= deadline) Settle(out);
+  if (!pending_.empty() && nowUs >= EscapeDeadlineUs()) Settle(out);
+  if (utf8Left_ > 0 && nowUs >= utf8SinceUs_ + options_.letterTimeoutUs) Latin1(out);
+}
+
+int64_t InputDecoder::EscapeDeadlineUs() const {
+  return pendingSinceUs_ + (pending_.size() == 1 ? options_.escTimeoutUs : options_.sequenceTimeoutUs);
 }
 
 int64_t InputDecoder::DeadlineUs() const {
-  if (pending_.empty()) return -1;
-  return pendingSinceUs_ + (pending_.size() == 1 ? options_.escTimeoutUs : options_.sequenceTimeoutUs);
+  int64_t deadline = pending_.empty() ? -1 : EscapeDeadlineUs();
+  if (utf8Left_ > 0) {
+    int64_t letter = utf8SinceUs_ + options_.letterTimeoutUs;
+    if (deadline < 0 || letter < deadline) deadline = letter;
+  }
+  return deadline;
 }
 
 // What an unfinished sequence was: a lone Esc is the key; "Esc [" and "Esc O" are Esc
@@ -129,13 +137,14 @@ void InputDecoder::Byte(uint8_t b, int64_t nowUs, std::vector<InputEvent>& out) 
   if (utf8Left_ > 0) {
     if ((b & 0xC0) == 0x80) {
       utf8Code_ = (utf8Code_ << 6) | (b & 0x3F);
+      utf8Bytes_.push_back(char(b));
       if (--utf8Left_ == 0) {
-        int c = cp437::FromCodePoint(utf8Code_, false);
-        if (c >= 0x80) PushKey(out, keys::ForChar(uint8_t(c)));
+        utf8Bytes_.clear();
+        Letter(utf8Code_, out);
       }
       return;
     }
-    utf8Left_ = 0;  // malformed: drop what was collected, read b afresh
+    Latin1(out);  // not UTF-8 after all; b is read afresh
   }
   if (b == 0x1b) {
     pending_ = "\x1b";
@@ -143,17 +152,33 @@ void InputDecoder::Byte(uint8_t b, int64_t nowUs, std::vector<InputEvent>& out) 
     return;
   }
   if (b >= 0x80) {
-    // Terminals send UTF-8 whatever the locale says, so input is always read as UTF-8.
-    if ((b & 0xE0) == 0xC0) {
-      utf8Code_ = b & 0x1F, utf8Left_ = 1;
-    } else if ((b & 0xF0) == 0xE0) {
-      utf8Code_ = b & 0x0F, utf8Left_ = 2;
-    } else if ((b & 0xF8) == 0xF0) {
-      utf8Code_ = b & 0x07, utf8Left_ = 3;
+    // Most terminals send UTF-8 whatever the locale says; xterm in a locale that is not
+    // UTF-8 sends ISO 8859-1. A byte that cannot start UTF-8, or a start that the next
+    // byte (or a pause) does not continue, is therefore an ISO 8859-1 letter.
+    if (b >= 0xC2 && b <= 0xF4) {
+      utf8Code_ = b & (b < 0xE0 ? 0x1F : b < 0xF0 ? 0x0F : 0x07);
+      utf8Left_ = b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+      utf8Bytes_.assign(1, char(b));
+      utf8SinceUs_ = nowUs;
+    } else {
+      Letter(b, out);
     }
     return;
   }
   Plain(b, out);
+}
+
+void InputDecoder::Letter(char32_t code, std::vector<InputEvent>& out) {
+  int c = cp437::FromCodePoint(code, false);
+  if (c >= 0x80) PushKey(out, keys::ForChar(uint8_t(c)));
+}
+
+// The bytes of an unfinished UTF-8 sequence, each an ISO 8859-1 letter.
+void InputDecoder::Latin1(std::vector<InputEvent>& out) {
+  std::string bytes = std::move(utf8Bytes_);
+  utf8Bytes_.clear();
+  utf8Left_ = 0;
+  for (char c : bytes) Letter(static_cast<unsigned char>(c), out);
 }
 
 // One byte below 80h that is not the start of a sequence.

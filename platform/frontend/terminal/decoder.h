@@ -27,6 +27,8 @@ class InputDecoder {
     int64_t escTimeoutUs = 25000;
     // A longer sequence left unfinished this long is dropped.
     int64_t sequenceTimeoutUs = 50000;
+    // A UTF-8 start byte left alone this long was an ISO 8859-1 letter.
+    int64_t letterTimeoutUs = 25000;
   };
 
   InputDecoder();
@@ -52,6 +54,9 @@ class InputDecoder {
   void X10Mouse(std::vector<host::InputEvent>& out);
   void PushMouse(std::vector<host::InputEvent>& out, int col, int row);
   void Settle(std::vector<host::InputEvent>& out);
+  void Letter(char32_t code, std::vector<host::InputEvent>& out);
+  void Latin1(std::vector<host::InputEvent>& out);
+  int64_t EscapeDeadlineUs() const;
 
   Options options_;
   std::vector<std::pair<std::string, keys::Key>> sequences_;
@@ -60,6 +65,8 @@ class InputDecoder {
   int64_t pendingSinceUs_ = 0;
   char32_t utf8Code_ = 0;
   int utf8Left_ = 0;
+  std::string utf8Bytes_;  // the sequence so far, as received
+  int64_t utf8SinceUs_ = 0;
   int buttons_ = 0;
 };
 

@@ -20,10 +20,11 @@ namespace {
 constexpr int kRows = 25, kCols = 80;
 constexpr int64_t kBlinkPhaseUs = 500000;  // two phases a second
 
-// Press, release and drags with the button down, reported in SGR form so that
-// columns and releases are unambiguous.
-constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
-constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// Press, release and every move (drags alone where a terminal lacks 1003), so the
+// pointer follows the mouse as a PC's does; in SGR form so that columns and releases
+// are unambiguous.
+constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
 constexpr char kTitlePush[] = "\x1b[22;0t";
 constexpr char kTitlePop[] = "\x1b[23;0t";
 
@@ -96,9 +97,33 @@ std::u32string Number(int n) {
   return s;
 }
 
-std::string ToUtf8(const std::u32string& text) {
+// The indicator marks and the title's dash, where the locale cannot show them.
+char32_t WithoutUnicode(char32_t u) {
+  switch (u) {
+    case U'\u25CF': return U'*';  // ●
+    case U'\u25CB': return U'-';  // ○
+    case U'\u2014': return U'-';  // —
+    default: return u;
+  }
+}
+
+// The window title in the terminal's encoding. Outside UTF-8 a terminal such as xterm
+// reads bytes 80h-9Fh as C1 controls, which end the title string early and print the
+// rest of it on the screen: there the title is plain ASCII. Control bytes never pass.
+std::string TitleBytes(const std::string& name, const std::u32string& text, bool utf8) {
   std::string out;
-  for (char32_t u : text) cp437::AppendUtf8(out, u);
+  for (char c : name) {
+    auto b = static_cast<unsigned char>(c);
+    out.push_back(b < 0x20 || b == 0x7F || (!utf8 && b >= 0x80) ? '?' : c);
+  }
+  for (char32_t u : text) {
+    if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+      out.push_back('?');
+    else if (utf8)
+      cp437::AppendUtf8(out, u);
+    else
+      out.push_back(AsciiFor(WithoutUnicode(u)));
+  }
   return out;
 }
 
@@ -270,7 +295,7 @@ void Screen::DrawLeds(const host::Leds& leds) {
   cchar_t line[kCols];
   for (int c = 0; c < kCols; ++c) {
     char32_t u = c < int(text.size()) ? text[size_t(c)] : U' ';
-    if (!utf8_ && (u == U'●' || u == U'○')) u = u == U'●' ? U'*' : U'-';
+    if (!utf8_) u = WithoutUnicode(u);
     MakeCell(line[c], u, A_NORMAL, 0, utf8_);
   }
   mvwadd_wchnstr(pad_, kRows, 0, line, kCols);
@@ -364,7 +389,7 @@ void Screen::Present(const host::ScreenState& state) {
   // The indicators go below the screen when there is room, else into the title.
   bool ledRow = rows_ > kRows;
   std::string title;
-  if (titles_) title = ledRow ? title_ : title_ + " — " + ToUtf8(LedText(state.leds));
+  if (titles_) title = TitleBytes(title_, ledRow ? U"" : U" — " + LedText(state.leds), utf8_);
   if (ledRow && (!ledsValid_ || !(state.leds == shownLeds_))) {
     DrawLeds(state.leds);
     changed = true;
