@@ -18,21 +18,7 @@ help=$("$PROGRAM" --help </dev/null)
 [[ "$help" == "dispatcher 1.0: despachador de procesos: los cinco métodos de planificación, línea a línea"$'\n'* ]] ||
   fail "--help: $help"
 
-pane() { T capture-pane -p -t d "$@"; }
-row() { pane | sed -n "${1}p"; }
-info() { T display -p -t d "$1"; }
-# Waits up to $3 tenths of a second (default 100) for row $1 to contain $2.
-wait_row() {
-  local i
-  for i in $(seq "${3:-100}"); do
-    [[ "$(row "$1")" == *"$2"* ]] && return 0
-    [ "$(info '#{pane_dead}')" == 0 ] || break
-    sleep 0.1
-  done
-  fail "row $1: wanted '$2', got '$(row "$1")'"
-  return 1
-}
-key() { T send-keys -t d "$@"; }
+TARGET=d
 # The attributes of a row as the terminal shows them (SGR sequences kept).
 coloured_row() { pane -e | sed -n "${1}p"; }
 # The 256-colour background of VGA green (the selection) as this front end sends it.
@@ -125,11 +111,11 @@ wait_row 10 "║ Pulse [ENTER] para Continar"
 [[ "$(row 4)" == "║ Nuevo Proceso: 1 Tiempo de CPU: 0 "* ]] || fail "first arrival: $(row 4)"
 [[ "$(row 8)" == "║ Nuevo Proceso: 5 Tiempo de CPU: 3 "* ]] || fail "last arrival: $(row 8)"
 key Enter
-wait_row 12 "Pulse [ENTER] para Continuar" 50
+wait_row 12 "Pulse [ENTER] para Continuar" 5
 key Enter
-wait_row 14 "║ Ejecutando Tiempo de CPU: 0->  Terminado" 50
+wait_row 14 "║ Ejecutando Tiempo de CPU: 0->  Terminado" 5
 key Escape  # read after the service's last line, which comes in 1.5 s at this speed
-wait_row 5 "Menu de Opciones" 50
+wait_row 5 "Menu de Opciones" 5
 wait_selected 9
 
 # Salir: the screen is cleared, the farewell line stays.

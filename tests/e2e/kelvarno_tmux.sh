@@ -13,21 +13,7 @@ if PC_FRONTEND=terminal "$PROGRAM" </dev/null 2>&1 | grep -q "frente de terminal
   exit 77
 fi
 
-pane() { T capture-pane -p -t k "$@"; }
-row() { pane | sed -n "${1}p"; }
-info() { T display -p -t k "$1"; }
-# Waits up to 10 s for row $1 to contain $2.
-wait_row() {
-  local i
-  for i in $(seq 200); do
-    [[ "$(row "$1")" == *"$2"* ]] && return 0
-    [ "$(info '#{pane_dead}')" == 0 ] || break
-    sleep 0.05
-  done
-  fail "row $1: wanted '$2', got '$(row "$1")'"
-  return 1
-}
-key() { T send-keys -t k "$@"; }
+TARGET=k
 # A click as the terminal reports it (SGR 1006 press and release, 1-based cell),
 # typed into the pane: tmux passes mouse events on only from a real client's mouse.
 click() {  # column, row [, button: 0 left, 2 right]

@@ -8,18 +8,7 @@ set -u
 source "$(dirname "$0")/lib/tmux.sh"
 e2e_start screen_probe "${1:?usage: terminal_probe.sh BIN_DIR}" terminal-probe
 PROBE=$PROGRAM
-pane() { T capture-pane -p -t probe "$@"; }
-row() { pane | sed -n "${1}p"; }
-# Waits up to 5 s for row $1 to contain $2.
-wait_row() {
-  local i
-  for i in $(seq 100); do
-    [[ "$(row "$1")" == *"$2"* ]] && return 0
-    sleep 0.05
-  done
-  fail "row $1: wanted '$2', got '$(row "$1")'"
-  return 1
-}
+TARGET=probe
 wait_pane() {
   local i
   for i in $(seq 100); do
@@ -29,7 +18,6 @@ wait_pane() {
   fail "pane: wanted '$1'"; pane
   return 1
 }
-info() { T display -p -t probe "$1"; }
 
 start_probe() {  # TERM inside tmux, then what the probe's standard input is
   local input=${2:-}

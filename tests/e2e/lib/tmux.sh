@@ -19,3 +19,20 @@ e2e_start() {
   : >"$WORK/tmux.conf"
   trap 'T kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
 }
+
+# Reading and typing into the session named by $TARGET.
+pane() { T capture-pane -p -t "$TARGET" "$@"; }
+row() { pane | sed -n "${1}p"; }
+info() { T display -p -t "$TARGET" "$1"; }
+key() { T send-keys -t "$TARGET" "$@"; }
+# Waits up to $3 seconds (default 10) for row $1 to contain $2.
+wait_row() {
+  local i
+  for i in $(seq $((${3:-10} * 20))); do
+    [[ "$(row "$1")" == *"$2"* ]] && return 0
+    [ "$(info '#{pane_dead}' 2>/dev/null)" != 1 ] || break
+    sleep 0.05
+  done
+  fail "row $1: wanted '$2', got '$(row "$1")'"
+  return 1
+}
