@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 
 #include "platform/bios.h"
 #include "platform/core/machine_internal.h"
