@@ -2,8 +2,9 @@
 # allowed), then configures and builds incrementally into build/.
 # Set PC_WERROR=1 to treat warnings as errors (CI does); unset keeps the build's choice.
 
-pc_packages_run=(cmake g++ make pkg-config libncurses-dev libsdl2-dev)
-pc_packages_test=(libgtest-dev tmux socat picocom)
+# The build includes the tests, so GoogleTest is needed to build at all.
+pc_packages_run=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libgtest-dev)
+pc_packages_test=(tmux socat picocom)
 
 pc_missing() {
   local p out=()
