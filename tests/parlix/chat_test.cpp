@@ -116,6 +116,46 @@ TEST(Receiver, ANewPeerOnAListeningLineHasItsOpeningAtDropped) {
   pc::uart::Close();
 }
 
+// The old peer's bytes may still wait in the UART when the next peer comes: its arrival
+// is told when its own first byte is next, so the old half line goes and nothing else.
+TEST(Receiver, AnUnfinishedLineGoesWithItsPeerEvenWhenTheNextCameBeforeItWasRead) {
+  parlix_test::Machine machine;
+  std::string info, error;
+  ASSERT_TRUE(pc::uart::Open("tcp-listen:0", info, error)) << error;
+  int port = std::stoi(info.substr(info.find("puerto ") + 7));
+  parlix1::inicia_estado();
+  auto connected = [port](const std::string& wire) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    EXPECT_EQ(write(fd, wire.data(), wire.size()), ssize_t(wire.size()));
+    return fd;
+  };
+  // Safe points without reading the registers: the line is read, nothing is taken.
+  auto settle = [] {
+    for (int i = 0; i < 200; ++i) {
+      pc::con::Delay(1);
+      usleep(250);
+    }
+  };
+  close(connected("@medio"));
+  settle();
+  int next = connected("@nuevo");
+  settle();
+  std::string taken;
+  while (parlix1::toma_byte()) {
+    taken.push_back(char(parlix1::car_entrada));
+    parlix1::atiende_byte(parlix1::car_entrada);
+  }
+  EXPECT_EQ(taken, "medionuevo");
+  EXPECT_STREQ(parlix1::bus_entrada, "nuevo");
+  close(next);
+  pc::uart::Close();
+}
+
 TEST(Receiver, TheReceiveRegisterKeepsTheLastByte) {
   Chat chat;
   chat.Send("xy");
