@@ -301,6 +301,22 @@ TEST(TwoPcs, APeerThatVanishesLeavesASilentLine) {
   EXPECT_EQ(b.result.Last().Text(1, 4, 5), " dos ");
 }
 
+// One parlix listening on TCP or on one end of a socat cable, in its chat (the first dump
+// taken), with the user's steps, then Esc; a scripted peer joins it on the other end.
+struct ScriptedSide {
+  bool tcp;
+  SocatPair cable;
+  int port = FreePort();
+  Pc pc;
+  ScriptedSide(bool overTcp, const std::string& keys) : tcp(overTcp) {
+    EXPECT_TRUE(cable.Ready());
+    pc.Start(tcp ? "tcp-listen:" + std::to_string(port) : cable.a,
+             "until=\"<Resultados>\" dump " + keys + " dump Esc until=\"Pulse <ENTER>\" Enter");
+    pc.WaitForDump();
+  }
+  bool Join(Peer& peer) { return tcp ? peer.Connect(port) : peer.Open(cable.b); }
+};
+
 // What the other end sends in a line: control bytes show as their glyphs in the results
 // row; none moves the cursor, scrolls the window away or sounds.
 TEST(ScriptedPeer, ControlBytesShowAsGlyphsAndNeverActOnTheConsole) {
@@ -308,15 +324,10 @@ TEST(ScriptedPeer, ControlBytesShowAsGlyphsAndNeverActOnTheConsole) {
                            std::string("x\b\t\f\x7f\x01\x00y\x0b\x0e\r", 11) + "ultima\r";
   for (bool tcp : {false, true}) {
     SCOPED_TRACE(tcp ? "over TCP" : "over a socat pty pair");
-    SocatPair cable;
-    ASSERT_TRUE(cable.Ready());
-    int port = FreePort();
-    Pc pc;
-    pc.Start(tcp ? "tcp-listen:" + std::to_string(port) : cable.a,
-             "until=\"<Resultados>\" dump until=\" ultima\" dump Esc until=\"Pulse <ENTER>\" Enter");
-    pc.WaitForDump();
+    ScriptedSide side(tcp, "until=\" ultima\"");
+    Pc& pc = side.pc;
     Peer peer;
-    ASSERT_TRUE(tcp ? peer.Connect(port) : peer.Open(cable.b));
+    ASSERT_TRUE(side.Join(peer));
     peer.Send(wire);
     ASSERT_TRUE(pc.FinishWithin(20000)) << pc.result.Last().ToString();
     ASSERT_EQ(pc.result.status, 0) << pc.result.errors;
@@ -339,27 +350,22 @@ TEST(ScriptedPeer, ControlBytesShowAsGlyphsAndNeverActOnTheConsole) {
 TEST(ScriptedPeer, ANewPeerDoesNotInheritTheOldPeersUnfinishedLine) {
   for (bool tcp : {false, true}) {
     SCOPED_TRACE(tcp ? "a listening side takes a new peer" : "a socat cable pulled and plugged again");
-    SocatPair cable;
-    ASSERT_TRUE(cable.Ready());
-    int port = FreePort();
-    Pc pc;
-    pc.Start(tcp ? "tcp-listen:" + std::to_string(port) : cable.a,
-             "until=\"<Resultados>\" dump until=\"nuevo\" dump Esc until=\"Pulse <ENTER>\" Enter");
-    pc.WaitForDump();
+    ScriptedSide side(tcp, "until=\"nuevo\"");
+    Pc& pc = side.pc;
     {
       Peer old;
-      ASSERT_TRUE(tcp ? old.Connect(port) : old.Open(cable.b));
+      ASSERT_TRUE(side.Join(old));
       old.Send("@medio");
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     if (!tcp) {
-      cable.Pull();
+      side.cable.Pull();
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      cable.Plug();
-      ASSERT_TRUE(cable.Ready());
+      side.cable.Plug();
+      ASSERT_TRUE(side.cable.Ready());
     }
     Peer next;
-    ASSERT_TRUE(tcp ? next.Connect(port) : next.Open(cable.b));
+    ASSERT_TRUE(side.Join(next));
     next.Send("@nuevo\r");
     ASSERT_TRUE(pc.FinishWithin(20000)) << "the new peer's line never showed:\n" << pc.result.Last().ToString();
     ASSERT_EQ(pc.result.status, 0) << pc.result.errors;
