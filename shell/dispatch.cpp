@@ -8,6 +8,8 @@
 #include "shell/fatal.h"
 #include "shell/program.h"
 #include "systools/clock.h"
+#include "systools/date_box.h"
+#include "systools/saver.h"
 #include "systools/time_adjust.h"
 
 namespace shell {
@@ -32,18 +34,18 @@ void EndProgram() { FatalExit(CreditLine()); }
 void ShellVisit() { filetools::DosShell("Salida Temporal al DOS", "Kelvarno"); }
 
 constexpr Command kCommands[] = {
-    {19, Wrap::None, nullptr, true},  // the saver made resident
+    {19, Wrap::None, systools::SaverIntervalDialog, true},
     {30, Wrap::Screen, nullptr},      // memory simulation
     {32, Wrap::ClockOff, ShellVisit},
-    {33, Wrap::None, nullptr},        // date box
+    {33, Wrap::None, systools::DateBox},
     {45, Wrap::None, EndProgram},
     {63, Wrap::StateRecord, nullptr},  // change directory
     {64, Wrap::StateRecord, nullptr},  // make directory
     {65, Wrap::StateRecord, nullptr},  // remove directory
     {102, Wrap::None, nullptr},        // copy file
     {105, Wrap::StateRecord, nullptr},  // delete file
-    {106, Wrap::None, nullptr},         // saver message
-    {107, Wrap::None, nullptr},         // saver shown at once
+    {106, Wrap::None, systools::SaverMessageDialog},
+    {107, Wrap::None, systools::SaverShow},
     {109, Wrap::ClockOff, systools::TimeAdjustModule},
     {112, Wrap::None, AboutBox},
     {120, Wrap::StateRecord, nullptr},  // rename file
