@@ -1,25 +1,19 @@
-// "CAMBIAR DIRECTORIO": the current directory changed to the entry.
+// "CAMBIAR DIRECTORIO": the current directory changed to the entry; no message, the
+// next panel shows it.
 #include "filetools/tools.h"
 #include "platform/dos.h"
-#include "shell/error_box.h"
 
 namespace filetools {
 
 namespace {
 
-constexpr DialogLayout kLayout{"Cambiar Directorio", "Cambiar a: ", {}, {33, false}};
+int ChangeTo(const std::string& name) { return pc::dos::ChDir(name); }
 
-bool ChangePass(DialogState& s) {
-  const std::string entry = ReadEntry(22, 13, 43, s.accepted);
-  s.directoryName.Assign(entry);
-  if (entry.empty()) return false;
-  s.result = static_cast<int16_t>(pc::dos::ChDir(entry));
-  if (s.result != 0) shell::ShowErrorBox(s.result);
-  return true;
-}
+constexpr OneNameTool kTool{{"Cambiar Directorio", "Cambiar a: ", {}, {33, false}},
+                            22, 43, &DialogState::directoryName, ChangeTo, {}, 0, false};
 
 }  // namespace
 
-void ChangeDirDialog(DialogState& state) { RunDialog(state, kLayout, ChangePass); }
+void ChangeDirDialog(DialogState& state) { RunOneNameDialog(state, kTool); }
 
 }  // namespace filetools

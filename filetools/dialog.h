@@ -74,17 +74,41 @@ void RecoverDrive(bool& usable);
 // Whether the current drive can be used now.
 bool DriveUsable();
 
-// One dialog: its title, labels and panel, and the pass that reads its entries and does
-// its work (false when the user leaves).
+// One dialog: its title, labels and panel.
 struct DialogLayout {
   std::string_view title, first, second;
   PanelLayout panel;
 };
-using DialogPass = bool (*)(DialogState&);
 
-// Hides the clock and keeps the screen; then passes of frame, panel (RecoverDrive when
-// the drive is unusable) and the dialog's own pass, until it leaves; gives both back.
-void RunDialog(DialogState& state, const DialogLayout& layout, DialogPass pass);
+// Around a dialog: the clock hidden and the screen kept, then both given back.
+void EnterDialog(DialogState& state);
+void LeaveDialog(DialogState& state);
+// The start of a pass: frame and panel, and RecoverDrive when the drive is unusable;
+// false when the dialog must end.
+bool StartPass(DialogState& state, const DialogLayout& layout);
+
+// Passes of frame, panel and the dialog's own entries and work (pass returns false when
+// the user leaves).
+template <class Pass>
+void RunDialog(DialogState& state, const DialogLayout& layout, Pass pass) {
+  EnterDialog(state);
+  while (StartPass(state, layout) && pass(state)) {
+  }
+  LeaveDialog(state);
+}
+
+// A dialog that asks for one name and does one DOS operation on it: change, make and
+// remove a directory, delete a file.
+struct OneNameTool {
+  DialogLayout layout;
+  int16_t entryCol, entryLength;
+  toolkit::FixedText<45> DialogState::*entry;  // where the record keeps the name
+  int (*operation)(const std::string& name);   // 0 or a DOS code
+  std::string_view done;                       // the message over the entry; none if empty
+  uint16_t doneMs;
+  bool keepScreen;  // the message is taken off again from a snapshot
+};
+void RunOneNameDialog(DialogState& state, const OneNameTool& tool);
 
 // An entry field of the dialogs (yellow on blue), starting empty.
 std::string ReadEntry(int16_t col, int16_t row, int16_t length, bool& accepted);

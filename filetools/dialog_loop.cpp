@@ -1,27 +1,49 @@
-// The loop every file tool runs: the clock hidden and the screen kept, then passes of
-// frame, panel and the tool's own entries until the user leaves.
+// What every file tool's loop shares: the clock hidden and the screen kept, each pass
+// started with frame and panel, and the dialogs that ask for one name.
 #include "filetools/dialog.h"
+#include "shell/error_box.h"
 #include "systools/clock.h"
 #include "toolkit/input.h"
 
 namespace filetools {
 
-void RunDialog(DialogState& state, const DialogLayout& layout, DialogPass pass) {
+void EnterDialog(DialogState& state) {
   systools::ClockSuspend();
   toolkit::SaveScreen(state.dialogSnapshot);
-  for (;;) {
-    // Each pass draws the frame afresh, so the panel shows the state after the last
-    // operation and no message of the previous pass is left.
-    DrawDialogFrame(layout.title, layout.first, layout.second);
-    if (!DiskStatusPanel(state, layout.panel)) {
-      RecoverDrive(state.driveUsable);
-      if (state.driveUsable) continue;
-      break;
-    }
-    if (!pass(state)) break;
-  }
+}
+
+void LeaveDialog(DialogState& state) {
   toolkit::RestoreScreen(state.dialogSnapshot);
   systools::ClockResume();
+}
+
+bool StartPass(DialogState& state, const DialogLayout& layout) {
+  // Each pass draws the frame afresh, so the panel shows the state after the last
+  // operation and no message of the previous pass is left.
+  for (;;) {
+    DrawDialogFrame(layout.title, layout.first, layout.second);
+    if (DiskStatusPanel(state, layout.panel)) return true;
+    RecoverDrive(state.driveUsable);
+    if (!state.driveUsable) return false;
+  }
+}
+
+void RunOneNameDialog(DialogState& state, const OneNameTool& tool) {
+  RunDialog(state, tool.layout, [&](DialogState& s) {
+    const std::string name = ReadEntry(tool.entryCol, 13, tool.entryLength, s.accepted);
+    (s.*tool.entry).Assign(name);
+    if (name.empty()) return false;
+    s.file.name.Assign(name);
+    s.result = static_cast<int16_t>(tool.operation(name));
+    if (s.result != 0) {
+      shell::ShowErrorBox(s.result);
+    } else if (!tool.done.empty()) {
+      if (tool.keepScreen) toolkit::SaveScreen(s.messageSnapshot);
+      ShowDone(23, 13, tool.done, tool.doneMs);
+      if (tool.keepScreen) toolkit::RestoreScreen(s.messageSnapshot);
+    }
+    return true;
+  });
 }
 
 std::string ReadEntry(int16_t col, int16_t row, int16_t length, bool& accepted) {

@@ -4,7 +4,6 @@
 
 #include "filetools/tools.h"
 #include "platform/dos.h"
-#include "shell/error_box.h"
 #include "shell/program.h"
 
 namespace filetools {
@@ -36,29 +35,17 @@ int RemoveNamed(const std::string& entry) {
   return rc;
 }
 
-bool RemovePass(DialogState& s) {
-  const std::string entry = ReadEntry(23, 13, 43, s.accepted);
-  s.directoryName.Assign(entry);
-  if (entry.empty()) return false;
-  s.result = static_cast<int16_t>(RemoveNamed(entry));
-  if (s.result != 0) {
-    shell::ShowErrorBox(s.result);
-  } else {
-    toolkit::SaveScreen(s.messageSnapshot);
-    ShowDone(23, 13, shell::Dos71 ? "LA CARPETA HA SIDO BORRADA" : "El SUBDIRECTORIO HA SIDO BORRADO", 1000);
-    toolkit::RestoreScreen(s.messageSnapshot);
-  }
-  return true;
-}
+constexpr OneNameTool kDos71{{"Borrar Carpeta", "Borrar Car: ", {}, {34, false}},
+                             23, 43, &DialogState::directoryName, RemoveNamed, "LA CARPETA HA SIDO BORRADA", 1000, true};
+constexpr OneNameTool kDos622{{"Borrar SubDirectorio", "Borrar Dir: ", {}, {34, false}},
+                              23, 43, &DialogState::directoryName, RemoveNamed, "El SUBDIRECTORIO HA SIDO BORRADO",
+                              1000, true};
 
 }  // namespace
 
 void RemoveDirDialog(DialogState& state) {
   aliasCounter = 0;
-  const DialogLayout layout = shell::Dos71
-                                  ? DialogLayout{"Borrar Carpeta", "Borrar Car: ", {}, {34, false}}
-                                  : DialogLayout{"Borrar SubDirectorio", "Borrar Dir: ", {}, {34, false}};
-  RunDialog(state, layout, RemovePass);
+  RunOneNameDialog(state, shell::Dos71 ? kDos71 : kDos622);
 }
 
 }  // namespace filetools
