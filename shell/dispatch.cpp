@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <iterator>
 
+#include "filetools/dos_shell.h"
 #include "filetools/tools.h"
 #include "platform/heap.h"
 #include "scheduling/methods.h"
 #include "shell/fatal.h"
 #include "shell/program.h"
 #include "systools/clock.h"
+#include "systools/time_adjust.h"
 #include "toolkit/input.h"
 
 namespace shell {
@@ -30,6 +32,7 @@ struct Command {
 };
 
 void EndProgram() { FatalExit(CreditLine()); }
+void ShellVisit() { filetools::DosShell("Salida Temporal al DOS", "Kelvarno"); }
 
 // A dialog with a state record: a fresh record when 4000 heap bytes are free, freed
 // when the dialog returns; with less the command does nothing.
@@ -45,7 +48,7 @@ void WithStateRecord() {
 constexpr Command kCommands[] = {
     {19, Wrap::None, nullptr, true},  // the saver made resident
     {30, Wrap::Screen, nullptr},      // memory simulation
-    {32, Wrap::ClockOff, nullptr},    // DOS shell
+    {32, Wrap::ClockOff, ShellVisit},
     {33, Wrap::None, nullptr},        // date box
     {45, Wrap::None, EndProgram},
     {63, Wrap::StateRecord, WithStateRecord<filetools::ChangeDirDialog>},
@@ -55,7 +58,7 @@ constexpr Command kCommands[] = {
     {105, Wrap::StateRecord, WithStateRecord<filetools::DeleteFileDialog>},
     {106, Wrap::None, nullptr},         // saver message
     {107, Wrap::None, nullptr},         // saver shown at once
-    {109, Wrap::ClockOff, nullptr},     // time setting
+    {109, Wrap::ClockOff, systools::TimeAdjustModule},
     {112, Wrap::None, AboutBox},
     {120, Wrap::StateRecord, WithStateRecord<filetools::RenameFileDialog>},
     {130, Wrap::Screen, scheduling::RunSpf},
