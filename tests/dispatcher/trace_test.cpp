@@ -13,13 +13,6 @@ namespace {
 using namespace tracetest;
 using dispatcher_test::kAtMenu;
 
-int MenuEntry(const std::string& method) {
-  const char* words[] = {"SPF", "FIFO", "Round_Robin(Quantum)", "Prioridades", "Quantum_Prioridades"};
-  for (int i = 0; i < 5; ++i)
-    if (method == words[i]) return i;
-  return 0;
-}
-
 // From the menu into the method, through one run as a user answers it, and out of the
 // program; the stream of first come first served is left with Esc after its fifth service.
 std::string Keys(int entry) {
@@ -37,17 +30,10 @@ TEST(DispatcherTrace, TheSummaryOfEachMethodGivesTheFiguresWorkedOutByHand) {
     SCOPED_TRACE(std::string(h.method) + (*h.random ? " with a block" : ""));
     TraceFile trace;
     support::Env env = WorkloadEnv("DISPATCHER_", h, trace);
-    env.push_back({"PC_KEYS", Keys(MenuEntry(h.method))});
+    env.push_back({"PC_KEYS", Keys(MethodIndex(h.method))});
     auto r = support::RunProgram("dispatcher", env);
     ASSERT_EQ(r.status, 0) << r.errors;
-    const std::string text = trace.Read();
-    const auto summaries = Summaries(text);
-    ASSERT_EQ(summaries.size(), 1u) << text;
-    ExpectSummary(summaries[0], h);
-    const auto lines = Lines(text);
-    EXPECT_NE(lines.front().find("\"programa\":\"dispatcher\",\"tiempos\":[3,5,2,4,1]"), std::string::npos)
-        << lines.front();
-    EXPECT_EQ(lines.back().rfind("{\"evento\":\"abandono\"", 0) == 0, MenuEntry(h.method) == 1) << lines.back();
+    ExpectTraceOfOneRun(trace.Read(), h, "dispatcher");
   }
 }
 

@@ -10,13 +10,6 @@ namespace {
 using namespace schedtest;
 using namespace tracetest;
 
-Method MethodOf(const std::string& word) {
-  const char* words[] = {"SPF", "FIFO", "Round_Robin(Quantum)", "Prioridades", "Quantum_Prioridades"};
-  for (int m = 0; m < 5; ++m)
-    if (word == words[m]) return Method(m);
-  return kSpf;
-}
-
 // The keys that take one run of a method to its end, as a user would answer it; the
 // stream of first come first served is left with Esc well after its fifth process.
 std::string KeysToTheEnd(Method m) {
@@ -31,21 +24,10 @@ TEST(SchedTrace, TheSummaryOfAnAnimatedRunGivesTheFiguresWorkedOutByHand) {
   for (const HandFigures& h : kHandFigures) {
     SCOPED_TRACE(std::string(h.method) + (*h.random ? " with a block" : ""));
     TraceFile trace;
-    const Method m = MethodOf(h.method);
+    const Method m = Method(MethodIndex(h.method));
     auto r = RunMethod(m, Draws(), KeysToTheEnd(m), WorkloadEnv("KELVARNO_", h, trace));
     ASSERT_EQ(r.status, 0) << r.errors;
-    const std::string text = trace.Read();
-    const auto summaries = Summaries(text);
-    ASSERT_EQ(summaries.size(), 1u) << text;
-    ExpectSummary(summaries[0], h);
-    const auto lines = Lines(text);
-    EXPECT_EQ(lines.front().rfind("{\"evento\":\"inicio\",\"metodo\":\"" + std::string(h.method) +
-                                      "\",\"segundo\":0,\"programa\":\"kelvarno\",\"tiempos\":[3,5,2,4,1],",
-                                  0),
-              0u)
-        << lines.front();
-    // The stream never ends by itself: its Esc is the trace's last line.
-    EXPECT_EQ(lines.back().rfind("{\"evento\":\"abandono\"", 0) == 0, m == kFifo) << lines.back();
+    ExpectTraceOfOneRun(trace.Read(), h, "kelvarno");
   }
 }
 

@@ -121,6 +121,29 @@ inline void ExpectSummary(const std::string& summary, const HandFigures& h) {
             std::string::npos);
 }
 
+// The place of a method word in the menus (0 shortest first ... 4 quantum with priorities).
+inline int MethodIndex(const std::string& word) {
+  const char* words[] = {"SPF", "FIFO", "Round_Robin(Quantum)", "Prioridades", "Quantum_Prioridades"};
+  for (int i = 0; i < 5; ++i)
+    if (word == words[i]) return i;
+  return 0;
+}
+
+// The trace of one complete run of `program`: its start line, one summary with the
+// hand-worked figures, and, for the stream that never ends by itself, the Esc line last.
+inline void ExpectTraceOfOneRun(const std::string& text, const HandFigures& h, const std::string& program) {
+  const auto summaries = Summaries(text);
+  ASSERT_EQ(summaries.size(), 1u) << text;
+  ExpectSummary(summaries[0], h);
+  const auto lines = Lines(text);
+  EXPECT_EQ(lines.front().rfind("{\"evento\":\"inicio\",\"metodo\":\"" + std::string(h.method) +
+                                    "\",\"segundo\":0,\"programa\":\"" + program + "\",\"tiempos\":[3,5,2,4,1],",
+                                0),
+            0u)
+      << lines.front();
+  EXPECT_EQ(lines.back().rfind("{\"evento\":\"abandono\"", 0) == 0, MethodIndex(h.method) == 1) << lines.back();
+}
+
 // A trace file in a fresh directory, read back and removed.
 class TraceFile {
  public:
