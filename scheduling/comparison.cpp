@@ -88,10 +88,13 @@ void PrintTable(const std::vector<pc::trace::Figures>& rows, bool csv) {
     for (size_t i = 0; i < pc::workload::FixedClasses().size(); ++i)
       out += std::string(i ? "," : "") + pc::workload::FixedClasses()[i];
     out += pc::workload::BlocksOn() ? ", con bloqueos\n" : ", sin bloqueos\n";
-    out += "Metodo                Espera media  Retorno medio  Respuesta media  Orden de fin  Bloqueos\n";
+    out += "Medias en segundos simulados (un tic de la animación = 1 s de CPU)\n";
+    // Fits the 80 columns of a terminal.
+    out += Padded("Metodo", 21) + Padded("Espera", 8, true) + Padded("Retorno", 9, true) +
+           Padded("Respuesta", 11, true) + "  " + Padded("Orden de fin", 12) + Padded("Bloqueos", 10, true) + "\n";
     for (const auto& f : rows)
-      out += Padded(f.method, 22) + Padded(Decimal(f.waiting), 12, true) + Padded(Decimal(f.turnaround), 15, true) +
-             Padded(Decimal(f.response), 17, true) + "  " + Padded(Joined(f.finishOrder, " "), 12) +
+      out += Padded(f.method, 21) + Padded(Decimal(f.waiting), 8, true) + Padded(Decimal(f.turnaround), 9, true) +
+             Padded(Decimal(f.response), 11, true) + "  " + Padded(Joined(f.finishOrder, " "), 12) +
              Padded(std::to_string(f.blocks), 10, true) + "\n";
   }
   pc::batch::Print(out);

@@ -76,10 +76,10 @@ TEST(SchedTrace, TheComparisonTableGivesTheFiguresWorkedOutByHand) {
   auto table = support::RunProgram("kelvarno", env, {"--comparar"});
   ASSERT_EQ(table.status, 0) << table.errors;
   const auto rows = Lines(table.output);
-  ASSERT_EQ(rows.size(), 7u) << table.output;
+  ASSERT_EQ(rows.size(), 8u) << table.output;
   EXPECT_EQ(rows[0], "Carga: tiempos de CPU 3,5,2,4,1, prioridades A,M,B,A,B, sin bloqueos");
-  EXPECT_EQ(rows[1], "Metodo                Espera media  Retorno medio  Respuesta media  Orden de fin  Bloqueos");
-  EXPECT_EQ(rows[4], "Round_Robin(Quantum)          7.40          10.40             5.60  1 3 5 2 4            0");
+  EXPECT_EQ(rows[2], "Metodo                 Espera  Retorno  Respuesta  Orden de fin  Bloqueos");
+  EXPECT_EQ(rows[5], "Round_Robin(Quantum)     7.40    10.40       5.60  1 3 5 2 4            0");
 }
 
 TEST(SchedTrace, TheComparisonDrawsOneWorkloadFromTheSeedForAllFiveMethods) {
