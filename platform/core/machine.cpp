@@ -86,7 +86,13 @@ void RunDeferred() {
 
 void CheckTimeLimit() {
   auto& m = M();
-  if (Headless() && NowUs() >= m.settings.timeLimitMs * 1000) EndRun(3);
+  if (!Headless() || NowUs() < m.settings.timeLimitMs * 1000) return;
+  // Status 3 alone does not say why: one line names the moment and the script's place.
+  if (!m.testMode)
+    std::fprintf(stderr, "%s: the time limit (PC_TIME_LIMIT=%lld) was reached at t=%lld ms; %s\n",
+                 m.programName.c_str(), (long long)m.settings.timeLimitMs, (long long)(NowUs() / 1000),
+                 ScriptPosition().c_str());
+  EndRun(3);
 }
 
 // Program time at which the frame cap next lets a frame through.
