@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "memory/simulation.h"
 #include "scheduling/methods.h"
 #include "shell/fatal.h"
 #include "shell/program.h"
@@ -30,7 +31,7 @@ void EndProgram() { FatalExit(CreditLine()); }
 
 constexpr Command kCommands[] = {
     {19, Wrap::None, nullptr, true},  // the saver made resident
-    {30, Wrap::Screen, nullptr},      // memory simulation
+    {30, Wrap::Screen, memory::RunMemorySimulation},
     {32, Wrap::ClockOff, nullptr},    // DOS shell
     {33, Wrap::None, nullptr},        // date box
     {45, Wrap::None, EndProgram},
