@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <iterator>
 
+#include "filetools/dos_shell.h"
 #include "memory/simulation.h"
 #include "scheduling/methods.h"
 #include "shell/fatal.h"
 #include "shell/program.h"
 #include "systools/clock.h"
+#include "systools/time_adjust.h"
 
 namespace shell {
 
@@ -28,11 +30,12 @@ struct Command {
 };
 
 void EndProgram() { FatalExit(CreditLine()); }
+void ShellVisit() { filetools::DosShell("Salida Temporal al DOS", "Kelvarno"); }
 
 constexpr Command kCommands[] = {
     {19, Wrap::None, nullptr, true},  // the saver made resident
     {30, Wrap::Screen, memory::RunMemorySimulation},
-    {32, Wrap::ClockOff, nullptr},    // DOS shell
+    {32, Wrap::ClockOff, ShellVisit},
     {33, Wrap::None, nullptr},        // date box
     {45, Wrap::None, EndProgram},
     {63, Wrap::StateRecord, nullptr},  // change directory
@@ -42,7 +45,7 @@ constexpr Command kCommands[] = {
     {105, Wrap::StateRecord, nullptr},  // delete file
     {106, Wrap::None, nullptr},         // saver message
     {107, Wrap::None, nullptr},         // saver shown at once
-    {109, Wrap::ClockOff, nullptr},     // time setting
+    {109, Wrap::ClockOff, systools::TimeAdjustModule},
     {112, Wrap::None, AboutBox},
     {120, Wrap::StateRecord, nullptr},  // rename file
     {130, Wrap::Screen, scheduling::RunSpf},

@@ -104,6 +104,13 @@ void ClockRemove() {
   ClockInstalled = false;
 }
 
+void ClockPlace(int16_t& col, int16_t& r, uint8_t& fg, uint8_t& bg) {
+  col = column;
+  r = row;
+  fg = foreground;
+  bg = background;
+}
+
 void ClockSuspend() {
   if (ClockInstalled) {
     ClockWasVisible = ClockVisible;
