@@ -15,6 +15,8 @@ void ClockInstall(int16_t col, int16_t row, uint8_t fg, uint8_t bg);
 void ClockShow(bool on);
 void ClockMove(int16_t col, int16_t row, uint8_t fg, uint8_t bg);
 void ClockRemove();
+// Where the clock stands and its colours, so a tool that moves it can put it back.
+void ClockPlace(int16_t& col, int16_t& row, uint8_t& fg, uint8_t& bg);
 void ClockSuspend();
 void ClockResume();
 
