@@ -5,11 +5,14 @@
 
 #include "filetools/dos_shell.h"
 #include "filetools/tools.h"
+#include "memory/simulation.h"
 #include "platform/heap.h"
 #include "scheduling/methods.h"
 #include "shell/fatal.h"
 #include "shell/program.h"
 #include "systools/clock.h"
+#include "systools/date_box.h"
+#include "systools/saver.h"
 #include "systools/time_adjust.h"
 #include "toolkit/input.h"
 
@@ -46,18 +49,18 @@ void WithStateRecord() {
 }
 
 constexpr Command kCommands[] = {
-    {19, Wrap::None, nullptr, true},  // the saver made resident
-    {30, Wrap::Screen, nullptr},      // memory simulation
+    {19, Wrap::None, systools::SaverIntervalDialog, true},
+    {30, Wrap::Screen, memory::RunMemorySimulation},
     {32, Wrap::ClockOff, ShellVisit},
-    {33, Wrap::None, nullptr},        // date box
+    {33, Wrap::None, systools::DateBox},
     {45, Wrap::None, EndProgram},
     {63, Wrap::StateRecord, WithStateRecord<filetools::ChangeDirDialog>},
     {64, Wrap::StateRecord, WithStateRecord<filetools::MakeDirDialog>},
     {65, Wrap::StateRecord, WithStateRecord<filetools::RemoveDirDialog>},
     {102, Wrap::None, filetools::CopyFileDialog},
     {105, Wrap::StateRecord, WithStateRecord<filetools::DeleteFileDialog>},
-    {106, Wrap::None, nullptr},         // saver message
-    {107, Wrap::None, nullptr},         // saver shown at once
+    {106, Wrap::None, systools::SaverMessageDialog},
+    {107, Wrap::None, systools::SaverShow},
     {109, Wrap::ClockOff, systools::TimeAdjustModule},
     {112, Wrap::None, AboutBox},
     {120, Wrap::StateRecord, WithStateRecord<filetools::RenameFileDialog>},
