@@ -9,6 +9,7 @@
 
 #include "platform/bios.h"
 #include "platform/core/machine_internal.h"
+#include "platform/core/output_files.h"
 #include "platform/core/state.h"
 #include "platform/host/restore.h"
 #include "platform/host/wait_internal.h"
@@ -203,11 +204,12 @@ void CloseAudio() {
   auto& m = M();
   FlushTone(NowUs());
   if (m.audio) {
-    m.audio->Close(NowUs());
+    std::string failure = m.audio->Close(NowUs());
+    if (!failure.empty()) NoteWriteFailure(failure);
     m.audio.reset();
   }
   if (m.toneLog) {
-    std::fclose(m.toneLog);
+    CloseChecked(m.toneLog, ToneLogName());
     m.toneLog = nullptr;
   }
 }
@@ -215,8 +217,7 @@ void CloseAudio() {
 void CloseScreenLog() {
   auto& m = M();
   if (m.screenLog) {
-    std::fflush(m.screenLog);
-    if (m.screenLog != stdout) std::fclose(m.screenLog);
+    CloseChecked(m.screenLog, ScreenLogName());
     m.screenLog = nullptr;
   }
 }
@@ -403,7 +404,7 @@ void EndRun(int status) {
   m.ended = true;
   if (m.screenLog) WriteDump(m.screenLog);
   host::RestoreAll();
-  std::fflush(stdout);
+  EndIfWriteFailed();
   std::exit(status);
 }
 
@@ -415,6 +416,7 @@ void EndAtExit() {
   g_machine->ended = true;
   if (g_machine->screenLog) WriteDump(g_machine->screenLog);
   host::RestoreAll();
+  EndIfWriteFailed();
 }
 }  // namespace
 
@@ -444,15 +446,18 @@ namespace pc {
 
 void Boot(int argc, char** argv, const ProgramInfo& info) {
   using namespace core;
+  M().programName = info.name;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help") {
       std::printf("%s %s: %s\nUso: %s%s%s\nAjustes: variables PC_* (véase el README).\n", info.name, info.version,
                   info.summary, info.name, *info.usage ? " " : "", info.usage);
+      EndIfWriteFailed();
       std::exit(0);
     }
     if (a == "--version") {
       std::printf("%s %s\n", info.name, info.version);
+      EndIfWriteFailed();
       std::exit(0);
     }
   }

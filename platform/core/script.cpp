@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/core/machine_internal.h"
+#include "platform/core/output_files.h"
 #include "platform/core/state.h"
 #include "platform/mouse.h"
 
@@ -256,6 +257,7 @@ void WriteDump(FILE* out) {
     }
   }
   std::fflush(out);
+  CheckWritten(out, ScreenLogName());
 }
 
 }  // namespace pc::core
