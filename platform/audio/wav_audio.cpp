@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/square_voice.h"
+#include "platform/core/shown_value.h"
 #include "platform/host/audio.h"
 
 namespace pc::host {
@@ -117,10 +118,10 @@ class WavSink final : public AudioSink {
 std::unique_ptr<AudioSink> OpenWavAudio(const std::string& path, std::string& error) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {
-    error = "PC_SOUND=wav:" + path + ": cannot write the file (" + std::strerror(errno) + ")";
+    error = "PC_SOUND=wav:" + core::ShownValue(path) + ": cannot write the file (" + std::strerror(errno) + ")";
     return nullptr;
   }
-  return std::make_unique<WavSink>(f, "PC_SOUND=wav:" + path);
+  return std::make_unique<WavSink>(f, "PC_SOUND=wav:" + core::ShownValue(path));
 }
 
 }  // namespace pc::host

@@ -10,6 +10,7 @@
 #include "platform/bios.h"
 #include "platform/core/machine_internal.h"
 #include "platform/core/output_files.h"
+#include "platform/core/shown_value.h"
 #include "platform/core/state.h"
 #include "platform/host/restore.h"
 #include "platform/host/wait_internal.h"
@@ -23,6 +24,7 @@ Machine* g_machine = nullptr;
 constexpr int64_t kFrameNs = 16666667;  // 60 frames a second
 constexpr double kTickUs = 1e6 / irq::kTicksPerSecond;
 constexpr int kBusyPolls = 64;
+constexpr size_t kMaxErrorLine = 400;
 
 bool Headless() { return !M().frontEnd; }
 
@@ -232,6 +234,11 @@ void InitMachine(const Settings& s, const std::string& script, const std::string
   SetSettings(s);
   std::string error;
   if (!ParseScript(script, m.script, error)) Fail(error);
+  if (!s.keysFile.empty()) {
+    Script more;
+    if (!ParseScript(s.keysFile, more, error, "PC_KEYS_FILE")) Fail(error);
+    m.script.steps.insert(m.script.steps.end(), more.steps.begin(), more.steps.end());
+  }
   m.realStartNs = RealNowNs();
   // The DOS clock starts at PC_DATETIME or at the host's local time.
   if (s.dateTime) {
@@ -388,7 +395,10 @@ void Fail(const std::string& message) {
   auto& m = M();
   if (m.testMode) throw std::runtime_error(message);
   host::RestoreAll();
-  std::fprintf(stderr, "%s: %s\n", m.programName.c_str(), message.c_str());
+  // Whatever a message quotes, it reaches the terminal as one line of plain text.
+  std::string line = EscapeControls(message);
+  if (line.size() > kMaxErrorLine) line = line.substr(0, kMaxErrorLine) + "...";
+  std::fprintf(stderr, "%s: %s\n", m.programName.c_str(), line.c_str());
   std::fflush(stderr);
   std::_Exit(2);
 }
@@ -471,18 +481,18 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
   // Tones and screens go to their logs.
   if (!s.toneLog.empty()) {
     m.toneLog = std::fopen(s.toneLog.c_str(), "w");
-    if (!m.toneLog) Fail("PC_TONE_LOG=" + s.toneLog + ": cannot write this file");
+    if (!m.toneLog) Fail("PC_TONE_LOG=" + ShownValue(s.toneLog) + ": cannot write this file");
   }
   if (s.frontEnd == Settings::FrontEnd::Headless) {
     if (s.screenLog.empty()) {
       m.screenLog = stdout;
     } else {
       m.screenLog = std::fopen(s.screenLog.c_str(), "w");
-      if (!m.screenLog) Fail("PC_SCREEN_LOG=" + s.screenLog + ": cannot write this file");
+      if (!m.screenLog) Fail("PC_SCREEN_LOG=" + ShownValue(s.screenLog) + ": cannot write this file");
     }
   } else if (!s.screenLog.empty()) {
     m.screenLog = std::fopen(s.screenLog.c_str(), "w");
-    if (!m.screenLog) Fail("PC_SCREEN_LOG=" + s.screenLog + ": cannot write this file");
+    if (!m.screenLog) Fail("PC_SCREEN_LOG=" + ShownValue(s.screenLog) + ": cannot write this file");
   }
   host::AddRestorer(&CloseScreenLog);
   // Audio opens before the terminal is taken, so its complaints stay off the screen.

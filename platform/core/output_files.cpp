@@ -4,16 +4,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/shown_value.h"
 #include "platform/core/state.h"
 
 namespace pc::core {
 
 std::string ScreenLogName() {
   const auto& path = M().settings.screenLog;
-  return path.empty() ? "standard output" : "PC_SCREEN_LOG=" + path;
+  return path.empty() ? "standard output" : "PC_SCREEN_LOG=" + ShownValue(path);
 }
 
-std::string ToneLogName() { return "PC_TONE_LOG=" + M().settings.toneLog; }
+std::string ToneLogName() { return "PC_TONE_LOG=" + ShownValue(M().settings.toneLog); }
 
 void NoteWriteFailure(const std::string& message) {
   auto& m = M();
