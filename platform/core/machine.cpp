@@ -193,6 +193,12 @@ void EmergencyRestore() {
   uart::Close();
 }
 
+// From the stop signal's handler: only the terminal goes back; the serial line, the
+// audio and the logs stay as they are for when the program goes on.
+void StopRestore() {
+  if (g_machine && g_machine->frontEnd) g_machine->frontEnd->EmergencyRestore();
+}
+
 void CloseFrontEnd() {
   auto& m = M();
   if (m.frontEnd) {
@@ -509,7 +515,7 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
     if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
     host::AddRestorer(&uart::Close);
   }
-  host::InstallSignalHandlers(&EmergencyRestore, &Resumed);
+  host::InstallSignalHandlers(&EmergencyRestore, &StopRestore, &Resumed);
   std::atexit(&EndAtExit);
   if (s.frontEnd == Settings::FrontEnd::Terminal) {
     m.frontEnd = host::MakeTerminalFrontEnd(error);

@@ -217,6 +217,33 @@ T send-keys -t probe C-x
 wait_pane "probe-status=0"
 T kill-server
 
+# Stopped from outside (SIGTSTP) under a shell with job control, as a user's: the
+# terminal is the shell's while the program is stopped (its prompt answers), and the
+# program's again after "fg".
+T new-session -d -x 80 -y 25 -s probe "env PS1='sh> ' bash --norc --noprofile -i"
+wait_pane "sh>"
+T send-keys -t probe "env PC_FRONTEND=terminal LANG=C.UTF-8 PC_SOUND=off $PROBE; echo probe-status=\$?" Enter
+wait_row 25 "Ctrl+X termina"
+pid=$(pgrep -f -n "^$PROBE\$")
+[ -n "$pid" ] || fail "SIGTSTP: no probe process"
+kill -TSTP "$pid"
+wait_pane "Stopped"
+[ "$(info '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{cursor_flag}')" == "0001" ] ||
+  fail "SIGTSTP: terminal not given back: $(info '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{cursor_flag}')"
+T send-keys -t probe "fg" Enter
+wait_row 1 "╔════"
+[ "$(info '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}')" == "111" ] ||
+  fail "after SIGTSTP and fg: alternate, mouse, sgr = $(info '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}')"
+n=0
+key F2 3C 00
+T send-keys -t probe C-x
+# (the shell drops the rest of a command line whose job was stopped)
+wait_pane "Fin de la prueba de pantalla."
+wait_pane "sh>"
+[ "$(info '#{alternate_on}#{mouse_any_flag}#{cursor_flag}')" == "001" ] ||
+  fail "after the end: $(info '#{alternate_on}#{mouse_any_flag}#{cursor_flag}')"
+T kill-server
+
 # ---------------------------------------------------------------- no terminal
 out=$(PC_FRONTEND=terminal "$PROBE" </dev/null 2>&1 >/dev/null); status=$?
 [ $status == 2 ] || fail "no terminal: status $status"
