@@ -19,3 +19,13 @@ void ClockSuspend();
 void ClockResume();
 
 }  // namespace systools
+
+namespace systools {
+
+// Around a tool that takes the whole screen (the DOS shell, the time setting): the
+// clock hidden and removed before, installed again at column 69 of row 1 in 0 on 7
+// and shown after, whatever its place was.
+void ClockAside();
+void ClockBack();
+
+}  // namespace systools
