@@ -11,7 +11,9 @@
 #include "concurrency/frame.h"
 #include "platform/clock.h"
 #include "platform/core/machine_internal.h"
+#include "platform/heap.h"
 #include "platform/random.h"
+#include "shell/program.h"
 #include "toolkit/screen.h"
 #include "tests/kelvarno/test_toolkit_cells.h"
 
@@ -161,6 +163,34 @@ TEST(DemoFrame, ProgressIsTheWholePartOfTheAbsolutePercentage) {
   ShowProgress(place, {'\xDB', 0, 0}, 7, 50);  // 14 %: three cells
   EXPECT_EQ(cells::Text(29, 18, 5), "\xDB\xDB\xDB\xB0\xB0");
   EXPECT_EQ(cells::Text(29, 19, 4), "14% ");
+}
+
+TEST(DemoHeap, TwentyQuitRoundTripsOfEachDemoGiveTheHeapAndTheScreenBack) {
+  struct Case {
+    uint8_t code;
+    const char* start;  // keys up to the running animation
+    const char* leave;  // keys after Esc's confirmation
+  };
+  const Case cases[] = {
+      {135, "idle Enter", ""},
+      {136, "idle Enter idle \"3\" Enter", " idle \"N\""},
+      {137, "idle Enter", " idle \"N\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.code));
+    std::string script;
+    for (int i = 0; i < 20; ++i)
+      script += std::string(i ? " " : "") + c.start + " wait=" + std::to_string(150 + 1499 * i) + " Esc idle \"S\"" + c.leave;
+    pc::core::StartForTest(script);
+    toolkit::FillBackground(0, 7, '\xB0');
+    const std::string screen = cells::Screen();
+    const size_t free = pc::heap::FreeTotal();
+    for (int i = 0; i < 20; ++i) {
+      shell::Dispatch(c.code);
+      EXPECT_EQ(pc::heap::FreeTotal(), free) << "trip " << i;
+      EXPECT_TRUE(cells::Screen() == screen) << "trip " << i;
+    }
+  }
 }
 
 }  // namespace
