@@ -36,18 +36,22 @@ pc_install() {
   $sudo apt-get update -qq >&2 && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing >&2
 }
 
+# pc_build [DIR [BUILD_TYPE [CMAKE_ARGS...]]]: configures DIR once (and again when
+# PC_WERROR changes), then builds it. ./run and ./test use build/ in RelWithDebInfo.
 pc_build() {
-  mkdir -p build
+  local dir=${1:-build} type=${2:-RelWithDebInfo}
+  shift $(($# < 2 ? $# : 2))
+  mkdir -p "$dir"
   # Two programs started at once (a chat's two ends) must not build over each other.
-  exec 9>build/.lock
+  exec 9>"$dir/.lock"
   flock 9
   local want=""
   [ -n "${PC_WERROR:-}" ] && want=$([ "$PC_WERROR" = 1 ] && echo ON || echo OFF)
-  if [ ! -f build/CMakeCache.txt ] || { [ -n "$want" ] && ! grep -q "PC_WERROR:BOOL=$want" build/CMakeCache.txt; }; then
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo ${want:+-DPC_WERROR=$want} >build/.configure.log 2>&1 ||
-      { cat build/.configure.log >&2; return 1; }
+  if [ ! -f "$dir/CMakeCache.txt" ] || { [ -n "$want" ] && ! grep -q "PC_WERROR:BOOL=$want" "$dir/CMakeCache.txt"; }; then
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" ${want:+-DPC_WERROR=$want} "$@" >"$dir/.configure.log" 2>&1 ||
+      { cat "$dir/.configure.log" >&2; return 1; }
   fi
-  cmake --build build -j "$(nproc 2>/dev/null || echo 2)" >build/.build.log 2>&1 || { cat build/.build.log >&2; return 1; }
+  cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)" >"$dir/.build.log" 2>&1 || { cat "$dir/.build.log" >&2; return 1; }
   flock -u 9
   exec 9>&-
 }

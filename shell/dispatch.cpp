@@ -4,10 +4,17 @@
 #include <iterator>
 
 #include "concurrency/demos.h"
+#include "filetools/dos_shell.h"
+#include "filetools/tools.h"
+#include "platform/heap.h"
 #include "scheduling/methods.h"
 #include "shell/fatal.h"
 #include "shell/program.h"
 #include "systools/clock.h"
+#include "systools/date_box.h"
+#include "systools/saver.h"
+#include "systools/time_adjust.h"
+#include "toolkit/input.h"
 
 namespace shell {
 
@@ -28,23 +35,35 @@ struct Command {
 };
 
 void EndProgram() { FatalExit(CreditLine()); }
+void ShellVisit() { filetools::DosShell("Salida Temporal al DOS", "Kelvarno"); }
+
+// A dialog with a state record: a fresh record when 4000 heap bytes are free, freed
+// when the dialog returns; with less the command does nothing.
+template <void (*Dialog)(filetools::DialogState&)>
+void WithStateRecord() {
+  if (!toolkit::HasFreeMemory(4000)) return;
+  filetools::DialogState* state = pc::heap::New<filetools::DialogState>();
+  if (!state) return;
+  Dialog(*state);
+  pc::heap::Delete(state);
+}
 
 constexpr Command kCommands[] = {
-    {19, Wrap::None, nullptr, true},  // the saver made resident
+    {19, Wrap::None, systools::SaverIntervalDialog, true},
     {30, Wrap::Screen, nullptr},      // memory simulation
-    {32, Wrap::ClockOff, nullptr},    // DOS shell
-    {33, Wrap::None, nullptr},        // date box
+    {32, Wrap::ClockOff, ShellVisit},
+    {33, Wrap::None, systools::DateBox},
     {45, Wrap::None, EndProgram},
-    {63, Wrap::StateRecord, nullptr},  // change directory
-    {64, Wrap::StateRecord, nullptr},  // make directory
-    {65, Wrap::StateRecord, nullptr},  // remove directory
-    {102, Wrap::None, nullptr},        // copy file
-    {105, Wrap::StateRecord, nullptr},  // delete file
-    {106, Wrap::None, nullptr},         // saver message
-    {107, Wrap::None, nullptr},         // saver shown at once
-    {109, Wrap::ClockOff, nullptr},     // time setting
+    {63, Wrap::StateRecord, WithStateRecord<filetools::ChangeDirDialog>},
+    {64, Wrap::StateRecord, WithStateRecord<filetools::MakeDirDialog>},
+    {65, Wrap::StateRecord, WithStateRecord<filetools::RemoveDirDialog>},
+    {102, Wrap::None, filetools::CopyFileDialog},
+    {105, Wrap::StateRecord, WithStateRecord<filetools::DeleteFileDialog>},
+    {106, Wrap::None, systools::SaverMessageDialog},
+    {107, Wrap::None, systools::SaverShow},
+    {109, Wrap::ClockOff, systools::TimeAdjustModule},
     {112, Wrap::None, AboutBox},
-    {120, Wrap::StateRecord, nullptr},  // rename file
+    {120, Wrap::StateRecord, WithStateRecord<filetools::RenameFileDialog>},
     {130, Wrap::Screen, scheduling::RunSpf},
     {131, Wrap::Screen, scheduling::RunFifo},
     {132, Wrap::Screen, scheduling::RunRoundRobin},
@@ -75,8 +94,7 @@ void Dispatch(uint8_t command) {
       it->action();
       systools::ClockBack();
       break;
-    case Wrap::StateRecord:
-      // The dialogs' state record (and its HasFreeMemory(4000) check) arrives with them.
+    case Wrap::StateRecord:  // the record is allocated and freed by WithStateRecord
       it->action();
       break;
   }

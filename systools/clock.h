@@ -15,12 +15,10 @@ void ClockInstall(int16_t col, int16_t row, uint8_t fg, uint8_t bg);
 void ClockShow(bool on);
 void ClockMove(int16_t col, int16_t row, uint8_t fg, uint8_t bg);
 void ClockRemove();
+// Where the clock stands and its colours, so a tool that moves it can put it back.
+void ClockPlace(int16_t& col, int16_t& row, uint8_t& fg, uint8_t& bg);
 void ClockSuspend();
 void ClockResume();
-
-}  // namespace systools
-
-namespace systools {
 
 // Around a tool that takes the whole screen (the DOS shell, the time setting): the
 // clock hidden and removed before, installed again at column 69 of row 1 in 0 on 7

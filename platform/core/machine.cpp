@@ -364,9 +364,11 @@ void TrackHookDrawing(const std::array<uint8_t, 4000>& before) {
     if (m.vram[i] != before[i]) m.streakVram[i] = m.vram[i];
 }
 
-void SuspendFrontEnd() {
+bool SuspendFrontEnd() {
   auto& m = M();
-  if (m.frontEnd) m.frontEnd->Suspend();
+  if (!m.frontEnd) return false;
+  m.frontEnd->Suspend(CurrentScreenState());
+  return true;
 }
 
 void ResumeFrontEnd() {

@@ -26,8 +26,9 @@ void WaitForKey();
 
 int64_t NowUs();
 
-// Around a child program that takes the terminal.
-void SuspendFrontEnd();
+// Around a child program that takes the terminal: the screen's text stays on the
+// terminal above it. Whether there was a terminal to give.
+bool SuspendFrontEnd();
 void ResumeFrontEnd();
 
 // A setting or forced value that does not fit: one line, status 2.

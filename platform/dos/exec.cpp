@@ -1,9 +1,7 @@
 // DOS environment and program execution: the command interpreter runs as a host
-// program with the screen given to it.
-#include <signal.h>
+// program with the terminal given to it.
 #include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,8 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/dos/dos_internal.h"
-
-extern char** environ;
+#include "platform/host/child.h"
 
 namespace pc::dos {
 
@@ -65,49 +62,6 @@ int CheckProgram(const std::string& host) {
   return kOk;
 }
 
-// Runs the child and waits for it. Ctrl-C and Ctrl-\ belong to the child meanwhile,
-// as they do around system().
-int SpawnAndWait(const std::string& program, const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t all, none;
-  sigfillset(&all);
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attr, &all);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 34)
-  posix_spawn_file_actions_addclosefrom_np(&actions, 3);  // the serial line, pipes ...
-#endif
-
-  struct sigaction ignore {}, oldInt {}, oldQuit {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGINT, &ignore, &oldInt);
-  sigaction(SIGQUIT, &ignore, &oldQuit);
-
-  pid_t pid = 0;
-  int err = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
-  if (err == 0) {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
-
-  sigaction(SIGINT, &oldInt, nullptr);
-  sigaction(SIGQUIT, &oldQuit, nullptr);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
-  return err == 0 ? kOk : SpawnError(err);
-}
-
 }  // namespace
 
 std::string GetEnv(std::string_view name) {
@@ -126,10 +80,11 @@ int Exec(std::string_view program, std::string_view commandTail) {
   if (host.empty()) return kFileNotFound;
   if (int rc = CheckProgram(host)) return rc;
   std::vector<std::string> args = Words(commandTail);
-  core::SuspendFrontEnd();
-  int rc = SpawnAndWait(host, args);
+  host::ChildOptions options;
+  options.onTerminal = core::SuspendFrontEnd();
+  int err = host::RunChild(host, args, options);
   core::ResumeFrontEnd();
-  return rc;
+  return err == 0 ? kOk : SpawnError(err);
 }
 
 }  // namespace pc::dos

@@ -54,8 +54,9 @@ class FrontEnd {
   // Whether the host can show colours at all (a terminal without them gets the
   // monochrome adapter unless PC_DISPLAY says otherwise).
   virtual bool HasColors() const { return true; }
-  // Gives the terminal to a child program and takes it back.
-  virtual void Suspend() {}
+  // Gives the terminal to a child program in its normal state, the screen's text left
+  // on it with the cursor where the screen's is; Resume takes it back.
+  virtual void Suspend(const ScreenState& screen) { (void)screen; }
   virtual void Resume() {}
   // Gives the terminal back, leaving the last screen's text visible. Idempotent.
   virtual void Close(const ScreenState& last) = 0;

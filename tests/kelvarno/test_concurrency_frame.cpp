@@ -182,11 +182,14 @@ TEST(DemoHeap, TwentyQuitRoundTripsOfEachDemoGiveTheHeapAndTheScreenBack) {
     for (int i = 0; i < 20; ++i)
       script += std::string(i ? " " : "") + c.start + " wait=" + std::to_string(150 + 1499 * i) + " Esc idle \"S\"" + c.leave;
     pc::core::StartForTest(script);
+    // Fast mode left by another test would let a run reach its end box within the waits.
+    for (Demo* d : {&ProducerConsumerDemo, &BarbershopDemo, &PhilosophersDemo}) d->FastMode = false;
     toolkit::FillBackground(0, 7, '\xB0');
     const std::string screen = cells::Screen();
     const size_t free = pc::heap::FreeTotal();
     for (int i = 0; i < 20; ++i) {
-      shell::Dispatch(c.code);
+      SCOPED_TRACE("trip " + std::to_string(i));
+      ASSERT_FALSE(cells::Ends([&] { shell::Dispatch(c.code); })) << "the script and the demo fell out of step";
       EXPECT_EQ(pc::heap::FreeTotal(), free) << "trip " << i;
       EXPECT_TRUE(cells::Screen() == screen) << "trip " << i;
     }

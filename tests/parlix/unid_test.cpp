@@ -182,10 +182,14 @@ TEST(Tunes, MusiquitaAndMusica) {
 
 namespace {
 
-TEST(TiempoFecha, WriteTheDosClockHighlighted) {
+pc::core::Settings StartingAt(const char* dateTime) {
   pc::core::Settings s;
-  s.dateTime = "2026-03-04T05:06:07";
-  pc::core::StartForTest("", s);
+  s.dateTime.emplace(dateTime);
+  return s;
+}
+
+TEST(TiempoFecha, WriteTheDosClockHighlighted) {
+  pc::core::StartForTest("", StartingAt("2026-03-04T05:06:07"));
   pc::con::ClrScr();
   TIEMPO(10, 2, 14, 1);
   EXPECT_EQ(pc::con::WhereX(), 1) << "TIEMPO ends with a line end";

@@ -91,7 +91,7 @@ class TerminalFrontEnd final : public FrontEnd {
   void ReadInput(std::vector<InputEvent>& out) override;
   int64_t NextWakeUs(int64_t nowUs) override { return screen_ ? screen_->NextBlinkUs(nowUs) : -1; }
   bool HasColors() const override { return !screen_ || screen_->HasColors(); }
-  void Suspend() override;
+  void Suspend(const ScreenState& screen) override;
   void Resume() override;
   void Close(const ScreenState& last) override;
   void EmergencyRestore() override;
@@ -288,12 +288,28 @@ void TerminalFrontEnd::ReadInput(std::vector<InputEvent>& out) {
   ArmTimer();
 }
 
-void TerminalFrontEnd::Suspend() {
+void TerminalFrontEnd::Suspend(const ScreenState& screen) {
   if (closed_ || !screen_) return;
+  bool utf8 = screen_->Utf8();
   screen_->Leave();
   if (console_) ioctl(STDOUT_FILENO, KDSETLED, 0xFF);
   ledsSet_ = false;
   RestoreStderr();
+  // The mode the user's shell had, with line editing, echo and the keyboard's signals
+  // on whatever it was when this program started.
+  if (haveShellMode_) {
+    termios mode = shellMode_;
+    mode.c_lflag |= ICANON | ECHO | ECHOE | ISIG | IEXTEN;
+    mode.c_iflag |= ICRNL;
+    mode.c_oflag |= OPOST | ONLCR;
+    tcsetattr(inFd_, TCSADRAIN, &mode);
+  }
+  // What the program wrote for the child (a title above the prompt) stays, in the
+  // terminal's own colours, with the cursor where the program left it.
+  std::string text = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
+  if (screen.cells != nullptr) text += ScreenText(screen.cells, utf8);
+  text += "\x1b[" + std::to_string(screen.cursorRow) + ";" + std::to_string(screen.cursorCol) + "H";
+  WriteAll(STDOUT_FILENO, text.data(), text.size());
 }
 
 void TerminalFrontEnd::Resume() {
