@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/random.h"
+#include "platform/workload.h"
 #include "systools/clock.h"
 #include "toolkit/input.h"
 
@@ -162,6 +163,14 @@ int32_t PickCpuTime(bool zeroAllowed, bool escBetweenSteps) {
     if (!zeroAllowed && t == 0) continue;
     return t;
   }
+}
+
+int32_t DrawCpuTime(int process, bool zeroAllowed, bool escBetweenSteps) {
+  if (const auto fixed = pc::workload::FixedCpuTime(process, zeroAllowed)) {
+    if (escBetweenSteps) Escaped();  // the one check the skipped draw would have made
+    return *fixed;
+  }
+  return PickCpuTime(zeroAllowed, escBetweenSteps);
 }
 
 char ClassLetter(int priority) {

@@ -11,6 +11,7 @@
 #include "platform/core/machine_internal.h"
 #include "platform/core/state.h"
 #include "platform/host/restore.h"
+#include "platform/host/trace_file.h"
 #include "platform/host/wait_internal.h"
 #include "platform/machine.h"
 #include "platform/uart.h"
@@ -181,7 +182,10 @@ bool BufferEmpty() {
 // A used-up script ends a headless run once the program waits for the user again;
 // a key the script has just typed means it is not waiting.
 void EndOfScriptCheck(bool idle) {
-  if (idle && BufferEmpty() && M().script.Done() && Headless()) EndRun(0);
+  if (!(idle && BufferEmpty() && M().script.Done() && Headless())) return;
+  // A batch run answers every prompt itself: waiting for a user who is not there is its fault.
+  if (M().batch) Fail("the run waits for a key that its batch mode does not give");
+  EndRun(0);
 }
 
 bool ForegroundDrew() {
@@ -488,19 +492,34 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
       std::exit(0);
     }
   }
+  bool batch = false;
+  for (int i = 1; i < argc && info.batchSwitch; ++i) batch = batch || std::strcmp(argv[i], info.batchSwitch) == 0;
   Settings s;
   std::string error;
   M().programName = info.name;
-  if (!ReadSettings(s, error, isatty(1) != 0)) Fail(error);
+  if (!ReadSettings(s, error, isatty(1) != 0, info.name)) Fail(error);
+  if (batch) {
+    s.frontEnd = Settings::FrontEnd::Headless;
+    s.virtualClock = true;
+    s.sound = Settings::Sound::Off;
+    s.keys.clear();
+  }
   InitMachine(s, s.keys, info.name, false);
   auto& m = M();
   m.programName = info.name;
+  m.batch = batch;
+  if (!s.traceFile.empty()) {
+    if (!host::OpenTraceFile(s.traceFile)) Fail(s.prefix + "TRAZA=" + s.traceFile + ": cannot write this file");
+    host::AddRestorer(&host::CloseTraceFile);
+  }
   // Tones and screens go to their logs.
   if (!s.toneLog.empty()) {
     m.toneLog = std::fopen(s.toneLog.c_str(), "w");
     if (!m.toneLog) Fail("PC_TONE_LOG=" + s.toneLog + ": cannot write this file");
   }
-  if (s.frontEnd == Settings::FrontEnd::Headless) {
+  if (batch) {
+    // Its report is standard output; no screen is shown or logged.
+  } else if (s.frontEnd == Settings::FrontEnd::Headless) {
     if (s.screenLog.empty()) {
       m.screenLog = stdout;
     } else {
