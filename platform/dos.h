@@ -32,6 +32,9 @@ int SetTime(const Time& t);
 // Drive 0 is the current drive, 1 = A: ... Bytes; -1 for an invalid drive.
 int64_t DiskFree(int drive);
 int64_t DiskSize(int drive);
+// Free bytes of the file system that would hold the named file (that of its
+// directory); -1 when that directory cannot be reached.
+int64_t DiskFreeFor(std::string_view path);
 char CurrentDrive();  // 'C'
 
 int ChDir(std::string_view path);

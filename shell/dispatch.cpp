@@ -3,12 +3,19 @@
 #include <algorithm>
 #include <iterator>
 
+#include "concurrency/demos.h"
 #include "filetools/dos_shell.h"
+#include "filetools/tools.h"
+#include "memory/simulation.h"
+#include "platform/heap.h"
 #include "scheduling/methods.h"
 #include "shell/fatal.h"
 #include "shell/program.h"
 #include "systools/clock.h"
+#include "systools/date_box.h"
+#include "systools/saver.h"
 #include "systools/time_adjust.h"
+#include "toolkit/input.h"
 
 namespace shell {
 
@@ -31,30 +38,41 @@ struct Command {
 void EndProgram() { FatalExit(CreditLine()); }
 void ShellVisit() { filetools::DosShell("Salida Temporal al DOS", "Kelvarno"); }
 
+// A dialog with a state record: a fresh record when 4000 heap bytes are free, freed
+// when the dialog returns; with less the command does nothing.
+template <void (*Dialog)(filetools::DialogState&)>
+void WithStateRecord() {
+  if (!toolkit::HasFreeMemory(4000)) return;
+  filetools::DialogState* state = pc::heap::New<filetools::DialogState>();
+  if (!state) return;
+  Dialog(*state);
+  pc::heap::Delete(state);
+}
+
 constexpr Command kCommands[] = {
-    {19, Wrap::None, nullptr, true},  // the saver made resident
-    {30, Wrap::Screen, nullptr},      // memory simulation
+    {19, Wrap::None, systools::SaverIntervalDialog, true},
+    {30, Wrap::Screen, memory::RunMemorySimulation},
     {32, Wrap::ClockOff, ShellVisit},
-    {33, Wrap::None, nullptr},        // date box
+    {33, Wrap::None, systools::DateBox},
     {45, Wrap::None, EndProgram},
-    {63, Wrap::StateRecord, nullptr},  // change directory
-    {64, Wrap::StateRecord, nullptr},  // make directory
-    {65, Wrap::StateRecord, nullptr},  // remove directory
-    {102, Wrap::None, nullptr},        // copy file
-    {105, Wrap::StateRecord, nullptr},  // delete file
-    {106, Wrap::None, nullptr},         // saver message
-    {107, Wrap::None, nullptr},         // saver shown at once
+    {63, Wrap::StateRecord, WithStateRecord<filetools::ChangeDirDialog>},
+    {64, Wrap::StateRecord, WithStateRecord<filetools::MakeDirDialog>},
+    {65, Wrap::StateRecord, WithStateRecord<filetools::RemoveDirDialog>},
+    {102, Wrap::None, filetools::CopyFileDialog},
+    {105, Wrap::StateRecord, WithStateRecord<filetools::DeleteFileDialog>},
+    {106, Wrap::None, systools::SaverMessageDialog},
+    {107, Wrap::None, systools::SaverShow},
     {109, Wrap::ClockOff, systools::TimeAdjustModule},
     {112, Wrap::None, AboutBox},
-    {120, Wrap::StateRecord, nullptr},  // rename file
+    {120, Wrap::StateRecord, WithStateRecord<filetools::RenameFileDialog>},
     {130, Wrap::Screen, scheduling::RunSpf},
     {131, Wrap::Screen, scheduling::RunFifo},
     {132, Wrap::Screen, scheduling::RunRoundRobin},
     {133, Wrap::Screen, scheduling::RunPriorities},
     {134, Wrap::Screen, scheduling::RunQuantumPriorities},
-    {135, Wrap::Screen, nullptr},  // producer and consumer
-    {136, Wrap::Screen, nullptr},  // barbershop
-    {137, Wrap::Screen, nullptr},  // dining philosophers
+    {135, Wrap::Screen, concurrency::RunProducerConsumer},
+    {136, Wrap::Screen, concurrency::RunBarbershop},
+    {137, Wrap::Screen, concurrency::RunPhilosophers},
 };
 
 }  // namespace
@@ -73,15 +91,11 @@ void Dispatch(uint8_t command) {
       toolkit::RestoreScreen(SharedSnapshot);
       break;
     case Wrap::ClockOff:
-      systools::ClockShow(false);
-      systools::ClockWasVisible = true;
-      systools::ClockRemove();
+      systools::ClockAside();
       it->action();
-      systools::ClockInstall(69, 1, 0, 7);
-      systools::ClockShow(true);
+      systools::ClockBack();
       break;
-    case Wrap::StateRecord:
-      // The dialogs' state record (and its HasFreeMemory(4000) check) arrives with them.
+    case Wrap::StateRecord:  // the record is allocated and freed by WithStateRecord
       it->action();
       break;
   }

@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "systools/clock.h"
+#include "systools/saver.h"
 #include "toolkit/screen.h"
 
 namespace shell {
@@ -43,7 +44,7 @@ void ShowElapsedTime() {
 }
 
 void FatalExit(std::string_view message) {
-  // The screen saver's hooks come off here first once the saver exists.
+  systools::SaverRemove();
   systools::ClockShow(false);
   systools::ClockRemove();
   toolkit::SetColors(15, 0);

@@ -8,6 +8,7 @@
 #include "platform/interrupts.h"
 #include "platform/video.h"
 #include "shell/fatal.h"
+#include "systools/hook_chain.h"
 #include "toolkit/input.h"
 
 namespace systools {
@@ -71,10 +72,7 @@ void ClockInstall(int16_t col, int16_t r, uint8_t fg, uint8_t bg) {
   row = r;
   foreground = fg;
   background = bg;
-  if (!ClockInstalled) {
-    savedVector = pc::irq::GetVector(pc::irq::kTimer);
-    pc::irq::SetVector(pc::irq::kTimer, Tick);
-  }
+  if (!ClockInstalled) HookInstall(pc::irq::kTimer, Tick, savedVector);
   ClockInstalled = true;
 }
 
@@ -97,7 +95,7 @@ void ClockMove(int16_t col, int16_t r, uint8_t fg, uint8_t bg) {
 
 void ClockRemove() {
   if (!ClockInstalled) return;
-  pc::irq::SetVector(pc::irq::kTimer, savedVector);
+  HookRemove(pc::irq::kTimer, Tick);
   pc::heap::Free(saveArea);
   saveArea = nullptr;
   ClockVisible = false;

@@ -2,12 +2,14 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <string>
+
 #include "platform/dos.h"
 #include "platform/dos/dos_internal.h"
 
 namespace pc::dos {
 
-using detail::DosCall;
+using namespace detail;
 
 namespace {
 
@@ -40,6 +42,20 @@ int64_t DiskSize(int drive) {
   struct statvfs fs;
   if (!CurrentFileSystem(drive, fs)) return -1;
   return int64_t(fs.f_blocks) * BlockSize(fs);
+}
+
+int64_t DiskFreeFor(std::string_view path) {
+  DosCall();
+  std::string host;
+  if (HostPath(path, host) != kOk || host.empty()) return -1;
+  // A name without a directory part lives in the current directory.
+  const size_t slash = host.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : host.substr(0, slash == 0 ? 1 : slash);
+  struct stat st;
+  struct statvfs fs;
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_nlink == 0) return -1;
+  if (::statvfs(dir.c_str(), &fs) != 0) return -1;
+  return int64_t(fs.f_bavail) * BlockSize(fs);
 }
 
 char CurrentDrive() { return 'C'; }

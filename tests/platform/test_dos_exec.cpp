@@ -108,4 +108,40 @@ TEST_F(DosExec, TheChildStartsInTheProgramsCurrentDirectory) {
   EXPECT_EQ(ReadFile("where"), (dir_ / "here").string() + "\n");
 }
 
+// The interpreter's working directory becomes the program's when it ends, as a "cd" at
+// a DOS prompt stays; a directory that is gone by then changes nothing.
+TEST_F(DosExec, TheChildsLastDirectoryBecomesTheProgramsOwn) {
+  fs::create_directories("a/b");
+  fs::create_directory("gone");
+  const std::string top = fs::current_path().string();
+  struct Case {
+    const char* what;
+    std::string body;
+    std::string after;
+  } cases[] = {
+      {"cd down two levels", "cd a/b; sleep 0.2", top + "/a/b"},
+      {"cd into a directory, then remove it", "cd gone; rmdir ../gone; sleep 0.2", top},
+      {"no cd at all", "sleep 0.05", top},
+      {"a stopped child goes on", "cd a; kill -STOP $$; sleep 0.2", top + "/a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(pc::dos::ChDir(top), 0);
+    WriteFile("child.sh", "#!/bin/sh\n" + c.body + "\n");
+    ::chmod("child.sh", 0755);
+    ASSERT_EQ(pc::dos::Exec(top + "/child.sh", ""), 0);
+    std::string now;
+    ASSERT_EQ(pc::dos::GetCurDir(now), 0);
+    EXPECT_EQ(now, c.after);
+  }
+}
+
+TEST_F(DosExec, WithoutATerminalTheChildReadsNothing) {
+  // An interactive shell given this test's input would wait for it.
+  WriteFile("child.sh", "#!/bin/sh\nif read line; then echo read > got; else echo eof > got; fi\n");
+  ::chmod("child.sh", 0755);
+  ASSERT_EQ(pc::dos::Exec("child.sh", ""), 0);
+  EXPECT_EQ(ReadFile("got"), "eof\n");
+}
+
 }  // namespace

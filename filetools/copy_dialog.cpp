@@ -1,0 +1,61 @@
+// "COPIAR ARCHIVO": a source and a destination asked for, and the file copied; two
+// names of one file are refused.
+#include "filetools/tools.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "shell/error_box.h"
+#include "toolkit/input.h"
+
+namespace filetools {
+
+namespace {
+
+constexpr DialogLayout kLayout{"Copiar Archivo", "Arch. a Copiar:", "Dest. de Copia:", {33, true}};
+
+void SameFileMessage() {
+  const uint8_t fg = toolkit::Monochrome ? 0 : 14, bg = toolkit::Monochrome ? 7 : 4;
+  toolkit::ScreenSnapshot* under = nullptr;
+  toolkit::HideCursor();
+  toolkit::SaveScreen(under);
+  toolkit::DrawBox(10, 10, 70, 16, fg, bg, true, 0, ' ', toolkit::FrameDouble, " MENSAJE DE ERROR ");
+  toolkit::SetColors(fg, bg);
+  pc::con::HighVideo();
+  pc::con::GotoXY(18, 12);
+  pc::con::Write("\"UN ARCHIVO NO PUEDE COPIARSE SOBRE SI MISMO\"");
+  pc::con::GotoXY(25, 15);
+  pc::con::Write("PULSE  <ENTER>  PARA  CONTINUAR");
+  toolkit::Siren(3);
+  toolkit::WaitEnter();
+  toolkit::SetColors(15, 0);
+  toolkit::RestoreScreen(under);
+}
+
+bool CopyPass(DialogState&) {
+  bool accepted = false;
+  const std::string source = ReadEntry(28, 13, 37, accepted);
+  if (source.empty()) return false;
+  const std::string destination = ReadEntry(28, 14, 37, accepted);
+  if (destination.empty()) return false;
+  // One file under two names (the same name, a hard link, a symbolic link): copying
+  // would empty the source before reading it.
+  if (pc::dos::SameFile(source, destination)) {
+    SameFileMessage();
+    return true;
+  }
+  bool ok = false;
+  CopyFile(source, destination, ok);
+  if (ok) ShowDone(28, 13, "El Archivo Ha Sido Copiado", 2000);
+  return true;
+}
+
+}  // namespace
+
+void CopyFileDialog() {
+  pc::dos::SetBreakFlag(toolkit::BreakSetting);
+  pc::con::SetCheckBreak(toolkit::BreakSetting);
+  // The dialog keeps its values itself, off the heap.
+  DialogState values;
+  RunDialog(values, kLayout, CopyPass);
+}
+
+}  // namespace filetools

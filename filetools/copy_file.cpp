@@ -1,0 +1,114 @@
+// The copy engine: one 10000-byte buffer, block reads and writes, a progress bar, the
+// free space checked first, and a retry after every failed DOS call.
+#include <string>
+
+#include "filetools/tools.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "shell/error_box.h"
+#include "toolkit/input.h"
+
+namespace filetools {
+
+using namespace pc::literals;
+
+namespace {
+
+constexpr unsigned kBlock = 10000;
+constexpr int kWriteFault = 101;
+char buffer[kBlock];
+
+void DiskFullMessage() {
+  const uint8_t fg = shell::ErrorFg, bg = shell::ErrorBg;
+  toolkit::ScreenSnapshot* under = nullptr;
+  toolkit::SaveScreen(under);
+  toolkit::DrawBox(11, 10, 71, 20, fg, bg, true, 0, ' ', toolkit::FrameDouble, " MENSAJE DE ERROR ");
+  toolkit::WriteAt(12, 12, fg, bg, "          \" Error De Escritura En El Dispositivo \"         ");
+  toolkit::WriteAt(12, 14, fg, bg, "  El Sistema Operativo Ha Encontrado Un Error De Hardware  ");
+  toolkit::WriteAt(12, 15, fg, bg, "  Que Imposibilitan La Escritura En El Dispositivo.        ");
+  toolkit::WriteAt(12, 16, fg, bg, "  (Ejemplo: Disco Lleno ó Espacio Insuficiente.)"_cp);
+  toolkit::WriteAt(25, 17, fg, bg, "PULSE  <ENTER>  PARA  CONTINUAR");
+  toolkit::Siren(3);
+  toolkit::WaitEnter();
+  toolkit::RestoreScreen(under);
+}
+
+// Whether the destination's file system has room for `size` bytes; checked before the
+// destination is created, so a refused copy leaves an existing file as it was.
+bool RoomFor(std::string_view destination, int64_t size) {
+  const int64_t free = pc::dos::DiskFreeFor(destination);
+  return free < 0 || size < free;  // an unreachable directory is reported by the create
+}
+
+void ProgressBox(std::string_view source, std::string_view destination) {
+  toolkit::DrawBox(10, 10, 72, 16, 15, 7, true, 0, ' ', toolkit::FrameDouble, " Operación en Proceso "_cp);
+  toolkit::WriteAt(13, 12, 0, 7, "Copiando Archivo Fuente De:");
+  toolkit::WriteAt(13, 13, 0, 7, "A Archivo Destino En:");
+  toolkit::WriteAt(13, 14, 0, 7, "Progreso:");
+  toolkit::WriteAt(41, 12, 14, 1, source);
+  toolkit::WriteAt(39, 13, 14, 1, destination);
+  toolkit::WriteAt(37, 14, 15, 1, std::string(25, '\xB0'));
+  toolkit::WriteAt(37, 15, 15, 1, "0%                     100%");
+}
+
+void ShowProgress(int64_t copied, int64_t total) {
+  const int pct = total == 0 ? 0 : int(copied * 100 / total);
+  toolkit::WriteAt(37, 14, 0, 0, std::string(size_t(pct / 4), '\xDB'));
+  toolkit::WriteAt(48, 15, 15, 1, std::to_string(pct) + "%");
+}
+
+// Writes a whole block. A short write (the disk filled up) is code 101; a retry
+// writes what is left of the block, so no byte is written twice.
+bool WriteBlock(int handle, unsigned got) {
+  unsigned done = 0;
+  return Retrying([&] {
+    unsigned written = 0;
+    int rc = pc::dos::Write(handle, buffer + done, got - done, written);
+    done += written;
+    if (rc == 0 && done < got) rc = kWriteFault;
+    return rc;
+  });
+}
+
+// The block loop; false when the user gave up on a read or a write.
+bool CopyBlocks(int source, int destination, int64_t total) {
+  int64_t copied = 0;
+  unsigned got = 0;
+  do {
+    if (!Retrying([&] { return pc::dos::Read(source, buffer, kBlock, got); })) return false;
+    if (!WriteBlock(destination, got)) return false;
+    copied += got;
+    ShowProgress(copied, total);
+  } while (got >= 1);
+  return true;
+}
+
+}  // namespace
+
+void CopyFile(std::string_view source, std::string_view destination, bool& ok) {
+  toolkit::ScreenSnapshot* copySnapshot = nullptr;
+  toolkit::SaveScreen(copySnapshot);
+  ok = true;
+  int in = -1, out = -1;
+  if (!Retrying([&] { return pc::dos::Open(source, pc::dos::OpenMode::Read, in); })) {
+    ok = false;
+    toolkit::RestoreScreen(copySnapshot);
+    return;
+  }
+  int64_t total = 0;
+  pc::dos::FileSize(in, total);
+  if (!RoomFor(destination, total)) {
+    DiskFullMessage();
+    ok = false;
+  } else if (!Retrying([&] { return pc::dos::Create(destination, out); })) {
+    ok = false;
+  } else {
+    ProgressBox(source, destination);
+    if (!CopyBlocks(in, out, total)) ok = false;
+    if (!Retrying([&] { return pc::dos::Close(out); })) ok = false;
+  }
+  if (!Retrying([&] { return pc::dos::Close(in); })) ok = false;
+  toolkit::RestoreScreen(copySnapshot);
+}
+
+}  // namespace filetools

@@ -1,0 +1,65 @@
+// When the current drive stops being usable (its directory removed, its medium gone):
+// the user may change to another directory, or give up the tool.
+#include "filetools/dialog.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "shell/error_box.h"
+#include "toolkit/input.h"
+
+namespace filetools {
+
+using namespace pc::literals;
+
+namespace {
+
+constexpr char kEsc = 27;
+constexpr PanelLayout kPanel{33, false};
+
+// "S", "N" or Esc to the question; the question box stays until the frame covers it.
+char AskChangeDirectory() {
+  toolkit::DrawLabelBox(28, 12, 14, 1, true, 0, toolkit::FrameDouble, " !La Unidad Actual Ya No Es válida! "_cp,
+                        " ¿Cambiamos de SubDirectorio? [S/N]  "_cp);
+  char key;
+  do key = toolkit::UpperChar(pc::con::ReadKey());
+  while (key != 'S' && key != 'N' && key != kEsc);
+  toolkit::HideCursor();
+  return key;
+}
+
+}  // namespace
+
+void RecoverDrive(bool& usable) {
+  toolkit::ScreenSnapshot* recovery = nullptr;
+  toolkit::SaveScreen(recovery);
+  toolkit::HideCursor();
+  shell::ShowErrorBox(152);
+  DialogState state;  // the panel's directory text while recovering
+  for (;;) {
+    if (AskChangeDirectory() != 'S') {
+      usable = false;
+      toolkit::RestoreScreen(recovery);
+      return;
+    }
+    DrawDialogFrame("Cambiar Directorio", "Cambiar a: ");
+    bool usableNow = false;
+    do {
+      usable = DiskStatusPanel(state, kPanel, true);
+      bool accepted = false;
+      std::string entry;
+      for (;;) {
+        entry = ReadEntry(22, 13, 43, accepted);
+        if (entry.empty()) {
+          usable = DriveUsable();
+          toolkit::RestoreScreen(recovery);
+          toolkit::SetColors(15, 0);
+          return;
+        }
+        if (Retrying([&] { return pc::dos::ChDir(entry); })) break;
+      }
+      usableNow = DriveUsable();
+    } while (usableNow);
+  }
+}
+
+}  // namespace filetools

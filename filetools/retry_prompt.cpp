@@ -1,0 +1,16 @@
+// After a failed DOS call: the error box, then whether to try again.
+#include "filetools/dialog.h"
+#include "platform/cp437.h"
+#include "shell/error_box.h"
+#include "toolkit/input.h"
+
+namespace filetools {
+
+using namespace pc::literals;
+
+char RetryPrompt(int16_t code) {
+  shell::ShowErrorBox(code);
+  return toolkit::AskChoice(28, 12, 14, 1, "¿Intentar De Nuevo? "_cp, 'S', 'N', true);
+}
+
+}  // namespace filetools

@@ -1,0 +1,43 @@
+#include "systools/date_box.h"
+
+#include <string>
+#include <string_view>
+
+#include "platform/dos.h"
+#include "shell/program.h"
+#include "toolkit/input.h"
+#include "toolkit/screen.h"
+
+namespace systools {
+
+namespace {
+
+constexpr std::string_view kDays[7] = {"Domingo", "Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado"};
+constexpr std::string_view kMonths[12] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
+                                          "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+
+}  // namespace
+
+void DateText(int16_t col, int16_t row, uint8_t fg, uint8_t bg, int16_t style) {
+  const pc::dos::Date d = pc::dos::GetDate();
+  const std::string_view month = kMonths[(d.month - 1) % 12];
+  std::string text;
+  if (style == 0) {
+    text.append(kDays[d.weekday % 7]).append(" ").append(std::to_string(d.day));
+    text.append(" De ").append(month).append(" De ").append(std::to_string(d.year));
+  } else {
+    text.append(std::to_string(d.day)).append("/").append(month).append("/").append(std::to_string(d.year));
+  }
+  toolkit::WriteAt(col, row, fg, bg, text);
+}
+
+void DateBox() {
+  toolkit::SaveScreen(shell::SharedSnapshot);
+  toolkit::DrawBox(20, 14, 60, 16, 14, 4, true, 0, ' ', toolkit::FrameSingle, "Fecha Actual");
+  toolkit::WriteAt(25, 16, 14, 4, "Pulse [ENTER] Para Continuar");
+  DateText(25, 15, 14, 4, 0);
+  toolkit::WaitEnter();
+  toolkit::RestoreScreen(shell::SharedSnapshot);
+}
+
+}  // namespace systools

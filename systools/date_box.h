@@ -1,0 +1,12 @@
+// Today's date in words, and the box that shows it.
+#pragma once
+
+#include <cstdint>
+
+namespace systools {
+
+// Style 0: "Martes 5 De Marzo De 2026"; any other: "5/Marzo/2026".
+void DateText(int16_t col, int16_t row, uint8_t fg, uint8_t bg, int16_t style);
+void DateBox();
+
+}  // namespace systools

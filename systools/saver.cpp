@@ -1,0 +1,121 @@
+#include "systools/saver.h"
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/interrupts.h"
+#include "platform/mouse.h"
+#include "platform/random.h"
+#include "systools/clock.h"
+#include "systools/hook_chain.h"
+#include "toolkit/input.h"
+
+namespace systools {
+
+toolkit::FixedText<30> SaverMessage = [] {
+  toolkit::FixedText<30> t;
+  t.Assign("Protector De Monitor Activo");
+  return t;
+}();
+uint16_t SaverThreshold = 0;
+uint16_t SaverMinutes = 0;
+uint16_t IdleTicks = 0;
+bool SaverInstalled = false;
+
+namespace {
+
+pc::irq::Handler savedTimer = nullptr;
+pc::irq::Handler savedKeyboard = nullptr;
+bool showing = false;
+
+void KeyboardHook() {
+  if (savedKeyboard) savedKeyboard();
+  IdleTicks = 0;
+}
+
+// The display uses the heap, the screen and the keyboard, so it never runs inside the
+// interrupt: the platform starts it at its next safe point.
+void TimerHook() {
+  if (savedTimer) savedTimer();
+  if (IdleTicks == SaverThreshold) pc::irq::Defer(SaverShow);
+  ++IdleTicks;
+}
+
+void BlankScreen() {
+  static constexpr char kBlanks[81] = "                                                                                ";
+  for (int16_t row = 1; row <= 25; ++row) toolkit::WriteAt(1, row, 15, 0, std::string_view(kBlanks, 80));
+}
+
+}  // namespace
+
+void SaverShow() {
+  if (showing) return;  // asked again by the timer while it is on the screen
+  showing = true;
+  pc::con::SetCheckBreak(toolkit::BreakSetting);
+  // A tool that had hidden the clock gets its own hide-and-restore state back.
+  const bool toolWasVisible = ClockWasVisible, toolWasInstalled = ClockWasInstalled;
+  ClockSuspend();
+
+  // The driver's reset is the query: it hides the pointer and tells whether there is one.
+  int x = 0, y = 0, buttons = 0;
+  pc::mouse::GetState(x, y, buttons);
+  const int mouseState = pc::mouse::Reset();
+  if (mouseState != 0) pc::mouse::SetPosition(x, y);
+  if (mouseState == 1) pc::mouse::Hide();
+
+  const int cursorX = pc::con::WhereX(), cursorY = pc::con::WhereY();
+  toolkit::ScreenSnapshot* screen = nullptr;
+  toolkit::SaveScreen(screen);
+  BlankScreen();
+  pc::rnd::Randomize();
+
+  std::string line(" ");
+  line += SaverMessage.View();
+  line += ' ';
+  while (!pc::con::KeyPressed()) {
+    const auto col = static_cast<int16_t>(4 + pc::rnd::Random(48));
+    const auto row = static_cast<int16_t>(2 + pc::rnd::Random(19));
+    toolkit::DrawLabelBox(col, row, 15, 1, true, 0, toolkit::FrameDouble, line, "Pulse Una Tecla");
+    toolkit::Wait(1000);
+    BlankScreen();
+  }
+
+  toolkit::RestoreScreen(screen);
+  pc::con::GotoXY(cursorX, cursorY);
+  if (mouseState != 1) pc::mouse::Show();
+  ClockResume();
+  ClockWasVisible = toolWasVisible;
+  ClockWasInstalled = toolWasInstalled;
+  showing = false;
+}
+
+void SaverInstall(uint16_t minutes) {
+  if (SaverInstalled) return;
+  SaverThreshold = minutes >= 1 && minutes <= 10 ? static_cast<uint16_t>(minutes * kTicksPerMinute)
+                                                 : static_cast<uint16_t>(5 * kTicksPerMinute);
+  HookInstall(pc::irq::kTimer, TimerHook, savedTimer);
+  HookInstall(pc::irq::kKeyboard, KeyboardHook, savedKeyboard);
+  IdleTicks = 0;
+  SaverInstalled = true;
+}
+
+void SaverRemove() {
+  if (!SaverInstalled) return;
+  HookRemove(pc::irq::kTimer, TimerHook);
+  HookRemove(pc::irq::kKeyboard, KeyboardHook);
+  SaverInstalled = false;
+}
+
+void OpenSaverDialog(int16_t right, std::string_view title, toolkit::ScreenSnapshot*& under) {
+  ClockSuspend();
+  toolkit::SaveScreen(under);
+  toolkit::DrawBox(20, 10, right, 16, 15, 7, true, 0, ' ', toolkit::FrameDouble, title);
+  toolkit::WriteAt(22, 16, 15, 7, "[Esc]");
+}
+
+void CloseSaverDialog(toolkit::ScreenSnapshot*& under) {
+  toolkit::RestoreScreen(under);
+  ClockResume();
+}
+
+}  // namespace systools

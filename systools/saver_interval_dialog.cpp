@@ -1,0 +1,53 @@
+// The saver's interval dialog: 1 to 10 idle minutes, and the saver made resident.
+#include <string>
+
+#include "systools/saver.h"
+#include "toolkit/input.h"
+
+namespace systools {
+
+namespace {
+
+// The entry as a whole number (an optional sign and digits), or false.
+bool ToNumber(const std::string& text, long& value) {
+  size_t i = text.find_first_not_of(' ');
+  if (i == std::string::npos) return false;
+  bool negative = text[i] == '-';
+  if (text[i] == '-' || text[i] == '+') ++i;
+  if (i >= text.size()) return false;
+  value = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    value = value * 10 + (text[i] - '0');
+  }
+  if (negative) value = -value;
+  return true;
+}
+
+}  // namespace
+
+void SaverIntervalDialog() {
+  toolkit::ScreenSnapshot* under = nullptr;
+  OpenSaverDialog(60, "Protector de Monitor", under);
+  toolkit::WriteAt(23, 12, 0, 7, "Ajuste Actual:          Minuto(s)");
+  toolkit::WriteAt(23, 13, 0, 7, "Intervalo de  1  a  10  Minuto(s)");
+  toolkit::WriteAt(23, 14, 0, 7, "Ajustar Protector a:    Minuto(s)");
+  SaverMinutes = static_cast<uint16_t>((SaverThreshold + kTicksPerMinute / 2) / kTicksPerMinute);
+  toolkit::WriteAt(40, 12, 14, 1, std::to_string(SaverMinutes));
+
+  for (;;) {
+    std::string text;
+    bool accepted = false;
+    toolkit::ReadLine(44, 14, 14, 1, text, 2, false, accepted);
+    if (!accepted) break;
+    long number = 0;
+    // The low byte is what counts, as it did for the 16-bit count.
+    if (!ToNumber(text, number) || (number & 0xFF) < 1 || (number & 0xFF) > 10) continue;
+    SaverThreshold = static_cast<uint16_t>(number * kTicksPerMinute);
+    SaverInstall(static_cast<uint16_t>(number));
+    break;
+  }
+  CloseSaverDialog(under);
+}
+
+}  // namespace systools

@@ -1,0 +1,513 @@
+// The six file and directory tools run from kelvarno's menu, headless, on a real
+// temporary directory tree: what each dialog shows and what it leaves on the disk.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/platform/temp_dir.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using support::Env;
+using support::Result;
+using support::Screen;
+
+// The keys that open each tool from the menu.
+std::string OpenTool(int code) {
+  switch (code) {
+    case 63: return "Down Enter";
+    case 64: return "Down Down Enter";
+    case 65: return "Down Down Down Enter";
+    case 102: return "Right Down Enter";
+    case 105: return "Right Down Down Enter";
+    case 120: return "Right Down Down Down Enter";
+  }
+  return "";
+}
+
+class FileTools : public testing_dos::TempDirTest {
+ protected:
+  Result Run(int code, const std::string& steps, Env env = {}) {
+    env.insert(env.begin(), {"PC_DATETIME", "2001-03-07T09:05:00"});
+    env.push_back({"PC_KEYS", "idle Enter idle " + OpenTool(code) + " " + steps});
+    return support::RunProgram("kelvarno", env);
+  }
+  static Env Dos(const char* version) { return {{"PC_DOS_VERSION", version}}; }
+  std::string Cwd() const { return fs::current_path().string(); }
+};
+
+// The cells of the progress bar that are black.
+int BlackCells(const Screen& s) {
+  int n = 0;
+  for (int c = 37; c < 62; ++c) n += s.Text(c, 14, 1) == "█";
+  return n;
+}
+
+// Dump i of a run; a blank screen (and a failure) when the run made fewer.
+const Screen& Dump(const Result& r, size_t i) {
+  static const Screen blank = [] {
+    Screen s;
+    s.rows.assign(25, std::u32string(80, U' '));
+    s.attrs.assign(25, std::vector<uint8_t>(80, 0));
+    return s;
+  }();
+  if (i < r.screens.size()) return r.screens[i];
+  ADD_FAILURE() << "dump " << i << " missing of " << r.screens.size() << "; " << r.errors;
+  return blank;
+}
+
+TEST_F(FileTools, FrameAndPanelOfTheChangeDialog) {
+  const auto r = Run(63, "idle dump Esc idle dump");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const Screen& s = Dump(r, 0);
+  EXPECT_EQ(s.Text(10, 10, 62), "╔═════════════════════Cambiar Directorio═════════════════════╗");
+  EXPECT_EQ(s.Text(12, 21, 5), "[Esc]");
+  EXPECT_EQ(s.Attr(12, 21), 15 + 16 * 7);
+  EXPECT_EQ(s.Text(12, 12, 19), "Directorio Actual: ");
+  EXPECT_EQ(s.Text(12, 13, 11), "Cambiar a: ");
+  EXPECT_EQ(s.Attr(12, 13), 0 + 16 * 7);
+  EXPECT_EQ(s.Text(12, 16, 16), "Cap. del Disco: ");
+  EXPECT_EQ(s.Text(12, 17, 16), "Espacio Ocupado:");
+  EXPECT_EQ(s.Text(12, 18, 15), "Espacio Libre: ");
+  EXPECT_EQ(s.Text(44, 15, 11), "Mem. Disp.:");
+  EXPECT_EQ(s.Text(44, 16, 14), "Segm. de Pila:");
+  EXPECT_EQ(s.Text(44, 18, 5), "Hora:");
+  EXPECT_EQ(s.Text(44, 19, 6), "Fecha:");
+  // The directory and ">", on a field of 33 blue cells.
+  const std::string dir = Cwd() + ">";
+  EXPECT_EQ(s.Text(32, 12, int(dir.size())), dir);
+  EXPECT_EQ(s.Attr(32, 12), 14 + 16 * 1);
+  EXPECT_EQ(s.Attr(64, 12), 14 + 16 * 1);
+  EXPECT_EQ(s.Attr(65, 12), 15 + 16 * 7);
+  // Hour without a leading zero, minutes and seconds with one; day/month/year.
+  EXPECT_EQ(s.Text(52, 18, 5), "9:05.");
+  EXPECT_EQ(s.Text(59, 18, 1), " ");
+  EXPECT_EQ(s.Text(52, 19, 9), "7/3/2001 ");
+  EXPECT_EQ(s.Attr(52, 19), 14 + 16 * 1);
+  // The disk figures are those of the file system here, right-aligned in 10 cells.
+  struct statvfs v;
+  ASSERT_EQ(::statvfs(".", &v), 0);
+  EXPECT_EQ(s.Text(41, 16, 1) == " ", false) << "right-aligned: " << s.Row(16);
+  EXPECT_EQ(s.Text(42, 16, 1), " ");
+  EXPECT_NE(s.Text(32, 18, 10), std::string(10, ' '));
+  EXPECT_EQ(s.Text(60, 16, 10), "     12058");
+  EXPECT_EQ(s.Text(69, 1, 8), "████████") << "the clock is hidden in a dialog";
+  // Esc leaves: the menu again, and the clock back.
+  const Screen& after = Dump(r, 1);
+  EXPECT_FALSE(after.Contains("Cambiar Directorio"));
+  EXPECT_EQ(after.Text(69, 1, 3), "09:");
+}
+
+TEST_F(FileTools, ChangeDirectory) {
+  fs::create_directories("sub/deeper");
+  const std::string top = Cwd();
+  struct Case {
+    std::string start, entry, shown, box;
+  } cases[] = {
+      {top, "sub", top + "/sub>", ""},
+      {top + "/sub/deeper", "..", top + "/sub>", ""},
+      {top, "sub\\deeper", top + "/sub/deeper>", ""},
+      {top, "missing", top + ">", "\" Encaminamiento No Encontrado \""},
+  };
+  for (const Case& c : cases) {
+    fs::current_path(c.start);
+    const auto r = Run(63, "idle \"" + c.entry + "\" Enter idle dump" + (c.box.empty() ? "" : " Enter idle dump") + " Esc");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    if (!c.box.empty()) {
+      EXPECT_TRUE(Dump(r, 0).Contains(c.box)) << c.entry << Dump(r, 0).ToString();
+      EXPECT_EQ(Dump(r, 1).Text(32, 12, int(c.shown.size())), c.shown) << c.entry;
+    } else {
+      EXPECT_EQ(Dump(r, 0).Text(32, 12, int(c.shown.size())), c.shown) << c.entry << Dump(r, 0).ToString();
+    }
+  }
+}
+
+TEST_F(FileTools, MakeDirectoryTwice) {
+  const auto r = Run(64, "idle dump \"TEMP\" Enter until=\"EL DIRECTORIO HA SIDO CREADO\" dump \"TEMP\" Enter idle dump Enter Esc");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(Dump(r, 0).Text(10, 10, 62), "╔══════════════════════Crear Directorio══════════════════════╗");
+  EXPECT_EQ(Dump(r, 0).Text(12, 13, 11), "Crear Dir: ");
+  EXPECT_EQ(Dump(r, 0).Attr(65, 12), 14 + 16 * 1) << "34 blue cells";
+  EXPECT_EQ(Dump(r, 1).Text(23, 13, 28), "EL DIRECTORIO HA SIDO CREADO");
+  EXPECT_EQ(Dump(r, 1).Attr(23, 13), 14 + 16 * 1);
+  EXPECT_TRUE(Dump(r, 2).Contains("\" Acceso Al Archivo Denegado \"")) << Dump(r, 2).ToString();
+  EXPECT_TRUE(fs::is_directory("TEMP"));
+}
+
+TEST_F(FileTools, RemoveDirectory) {
+  struct Case {
+    const char* dos;
+    std::vector<std::string> dirs;  // made before the run
+    std::vector<std::string> entries;
+    std::vector<std::string> left;  // still there afterwards
+    const char* shown;              // message or error title after the first entry
+  } cases[] = {
+      {"6.22", {"TEMP"}, {"TEMP"}, {}, "El SUBDIRECTORIO HA SIDO BORRADO"},
+      {"7.10", {"TEMP"}, {"TEMP"}, {}, "LA CARPETA HA SIDO BORRADA"},
+      // The real long name first.
+      {"7.10", {"Mis Documentos", "Mis Do~1"}, {"Mis Documentos"}, {"Mis Do~1"}, "LA CARPETA HA SIDO BORRADA"},
+      // Not found under its long name: ~1, then ~2.
+      {"7.10", {"Mis Do~2"}, {"Mis Documentos"}, {}, "LA CARPETA HA SIDO BORRADA"},
+      // The counter goes on with the next long name: ~3, then ~4.
+      {"7.10", {"Mis Do~2", "Archiv~4", "Archiv~1"}, {"Mis Documentos", "Archivos Viejos"}, {"Archiv~1"},
+       "LA CARPETA HA SIDO BORRADA"},
+      // Only two guesses are made.
+      {"7.10", {"Mis Do~3"}, {"Mis Documentos"}, {"Mis Do~3"}, "\" Encaminamiento No Encontrado \""},
+      // DOS 6.22 knows no long names.
+      {"6.22", {"Mis Do~1"}, {"Mis Documentos"}, {"Mis Do~1"}, "\" Encaminamiento No Encontrado \""},
+      {"7.10", {}, {"TEMP9"}, {}, "\" Encaminamiento No Encontrado \""},
+  };
+  for (const Case& c : cases) {
+    for (const auto& d : c.dirs) fs::create_directory(d);
+    std::string steps = "idle dump";
+    const bool fails = c.shown[0] == '"';
+    for (const auto& e : c.entries) {
+      steps += " \"" + e + "\" Enter";
+      steps += fails ? " idle dump Enter" : std::string(" until=\"") + c.shown + "\" dump";
+    }
+    const auto r = Run(65, steps + " Esc", Dos(c.dos));
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const bool dos71 = std::string(c.dos) == "7.10";
+    EXPECT_EQ(Dump(r, 0).Text(10, 10, 62), dos71 ? "╔═══════════════════════Borrar Carpeta═══════════════════════╗"
+                                                 : "╔════════════════════Borrar SubDirectorio════════════════════╗")
+        << c.dos;
+    EXPECT_EQ(Dump(r, 0).Text(12, 13, 12), dos71 ? "Borrar Car: " : "Borrar Dir: ");
+    EXPECT_TRUE(Dump(r, 1).Contains(c.shown)) << c.entries[0] << Dump(r, 1).ToString();
+    if (!fails) {
+      EXPECT_EQ(Dump(r, 1).Text(23, 13, int(std::string(c.shown).size())), c.shown);
+    }
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(".")) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, c.left) << c.entries[0];
+    for (const auto& d : left) fs::remove(d);
+  }
+}
+
+TEST_F(FileTools, RemoveDirectoryRefusals) {
+  fs::create_directories("FULL");
+  WriteFile("FULL/keep.txt", "kept");
+  fs::create_directories("here");
+  fs::current_path("here");
+  const auto r = Run(65, "idle \"..\\FULL\" Enter idle dump Enter \"..\\here\" Enter idle dump Enter Esc");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_TRUE(Dump(r, 0).Contains("\" Acceso Al Archivo Denegado \"")) << Dump(r, 0).ToString();
+  EXPECT_TRUE(Dump(r, 1).Contains("\" No Se Puede Borrar El Directorio Actual \"")) << Dump(r, 1).ToString();
+  fs::current_path("..");
+  EXPECT_EQ(ReadFile("FULL/keep.txt"), "kept");
+  EXPECT_TRUE(fs::is_directory("here"));
+}
+
+TEST_F(FileTools, DeleteFile) {
+  WriteFile("gone.txt", "x");
+  WriteFile("locked.txt", "read only");
+  ::chmod("locked.txt", 0444);
+  WriteFile("año.txt", "ñ");
+  struct Case {
+    const char* entry;
+    const char* shown;
+    bool left;
+  } cases[] = {
+      {"gone.txt", "EL ARCHIVO HA SIDO BORRADO", false},
+      {"missing.txt", "\" Archivo No Encontrado \"", false},
+      {"locked.txt", "\" Acceso Al Archivo Denegado \"", true},
+      {"año.txt", "EL ARCHIVO HA SIDO BORRADO", false},
+  };
+  for (const Case& c : cases) {
+    const bool fails = c.shown[0] == '"';
+    const std::string steps = std::string("idle dump \"") + c.entry + "\" Enter " +
+                              (fails ? "idle dump Enter" : std::string("until=\"") + c.shown + "\" dump") +
+                              " idle dump Esc";
+    const auto r = Run(105, steps);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(Dump(r, 0).Text(12, 13, 16), "Borrar Archivo: ");
+    EXPECT_TRUE(Dump(r, 1).Contains(c.shown)) << c.entry << Dump(r, 1).ToString();
+    if (!fails) {
+      EXPECT_EQ(Dump(r, 1).Text(23, 13, 26), c.shown);
+    }
+    EXPECT_EQ(Dump(r, 2).Text(12, 13, 16), "Borrar Archivo: ") << "the dialog asks again";
+    EXPECT_FALSE(Dump(r, 2).Contains(c.shown)) << "the message is gone";
+    EXPECT_EQ(fs::exists(c.entry), c.left) << c.entry;
+  }
+  EXPECT_EQ(ReadFile("locked.txt"), "read only");
+}
+
+TEST_F(FileTools, RenameFile) {
+  fs::create_directory("sub");
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* shown;  // message, error title, or "" for a dialog left
+  } cases[] = {
+      {"A.TXT", "C.TXT", "EL ARCHIVO HA SIDO RENOMBRADO"},
+      {"A.TXT", "sub\\A.TXT", "EL ARCHIVO HA SIDO RENOMBRADO"},
+      {"niño.txt", "niña.txt", "EL ARCHIVO HA SIDO RENOMBRADO"},
+      {"A.TXT", "B.TXT", "\" Acceso Al Archivo Denegado \""},
+      {"NADA.TXT", "X.TXT", "\" Archivo No Encontrado \""},
+      {"A.TXT", "D:\\A.TXT", "\" No Se Puede Renombrar Entre Unidades \""},
+  };
+  for (const Case& c : cases) {
+    for (const auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+    fs::create_directory("sub");
+    const bool missing = std::string(c.from) == "NADA.TXT";
+    if (!missing) WriteFile(c.from, std::string("de ") + c.from);
+    WriteFile("B.TXT", "el otro");
+    const bool fails = c.shown[0] == '"';
+    const std::string steps = std::string("idle \"") + c.from + "\" Enter \"" + c.to + "\" Enter " +
+                              (fails ? "idle dump Enter" : std::string("until=\"") + c.shown + "\" dump") + " Esc";
+    const auto r = Run(120, steps);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_TRUE(Dump(r, 0).Contains(c.shown)) << c.from << " " << c.to << Dump(r, 0).ToString();
+    if (!fails) {
+      EXPECT_EQ(Dump(r, 0).Text(28, 13, 29), c.shown);
+      std::string to = c.to;
+      std::replace(to.begin(), to.end(), '\\', '/');
+      EXPECT_EQ(ReadFile(to), std::string("de ") + c.from) << c.to;
+      EXPECT_FALSE(fs::exists(c.from));
+    } else if (!missing) {
+      EXPECT_EQ(ReadFile(c.from), std::string("de ") + c.from);
+    }
+    EXPECT_EQ(ReadFile("B.TXT"), "el otro");
+  }
+}
+
+TEST_F(FileTools, RenameAcrossFileSystemsIsCode17) {
+  struct stat here, shm;
+  if (::stat(".", &here) != 0 || ::stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev ||
+      ::access("/dev/shm", W_OK) != 0)
+    GTEST_SKIP() << "no second writable file system";
+  WriteFile("A.TXT", "stays");
+  const std::string target = "/dev/shm/kelvarno-rename-" + std::to_string(::getpid());
+  const auto r = Run(120, "idle \"A.TXT\" Enter \"" + target + "\" Enter idle dump Enter Esc");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_TRUE(Dump(r, 0).Contains("\" No Se Puede Renombrar Entre Unidades \"")) << Dump(r, 0).ToString();
+  EXPECT_EQ(ReadFile("A.TXT"), "stays");
+  EXPECT_FALSE(fs::exists(target));
+}
+
+TEST_F(FileTools, EscInEachFieldLeavesWithoutDoingAnything) {
+  WriteFile("A.TXT", "a");
+  struct Case {
+    int code;
+    const char* steps;
+  } cases[] = {
+      {63, "\"sub\" Esc"},
+      {64, "\"TEMP\" Esc"},
+      {65, "\"A.TXT\" Esc"},
+      {105, "\"A.TXT\" Esc"},
+      {120, "\"A.TXT\" Esc"},
+      {120, "\"A.TXT\" Enter \"B.TXT\" Esc"},
+      {102, "\"A.TXT\" Esc"},
+      {102, "\"A.TXT\" Enter \"B.TXT\" Esc"},
+  };
+  for (const Case& c : cases) {
+    const auto r = support::RunProgram(
+        "kelvarno", {{"PC_DATETIME", "2001-03-07T09:05:00"},
+                     {"PC_KEYS", "idle Enter idle dump " + OpenTool(c.code) + " idle " + c.steps + " idle dump"}});
+    ASSERT_EQ(r.status, 0) << r.errors;
+    ASSERT_GE(r.screens.size(), 2u);
+    // The menu comes back over the screen as it was (its highlight and description aside).
+    for (int row = 2; row <= 23; ++row) EXPECT_EQ(r.screens[0].Row(row), r.screens[1].Row(row)) << c.code << " " << row;
+    EXPECT_EQ(ReadFile("A.TXT"), "a") << c.code << " " << c.steps;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"A.TXT"}) << c.code << " " << c.steps;
+  }
+}
+
+TEST_F(FileTools, CopyShowsItsProgressAndCopiesEveryByte) {
+  std::string data;
+  for (int i = 0; i < 25000; ++i) data += char('A' + i * 7 % 53);
+  WriteFile("fuente.bin", data);
+  const auto r = Run(102,
+                     "idle dump \"fuente.bin\" Enter \"copia.bin\" Enter until=\"40%\" dump until=\"80%\" dump "
+                     "until=\"100%        100%\" dump until=\"El Archivo Ha Sido Copiado\" dump idle dump Esc");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const Screen& dialog = Dump(r, 0);
+  EXPECT_EQ(dialog.Text(10, 10, 62), "╔═══════════════════════Copiar Archivo═══════════════════════╗");
+  EXPECT_EQ(dialog.Text(12, 13, 15), "Arch. a Copiar:");
+  EXPECT_EQ(dialog.Text(12, 14, 15), "Dest. de Copia:");
+  const int pcts[] = {40, 80, 100}, blacks[] = {10, 20, 25};
+  for (int i = 0; i < 3; ++i) {
+    const Screen& s = Dump(r, size_t(1 + i));
+    EXPECT_EQ(s.Text(10, 10, 1) + s.Text(72, 10, 1) + s.Text(10, 16, 1), "╔╗╚");
+    EXPECT_EQ(s.Text(31, 10, 22), " Operación en Proceso ");
+    EXPECT_EQ(s.Text(13, 12, 27), "Copiando Archivo Fuente De:");
+    EXPECT_EQ(s.Text(41, 12, 10), "fuente.bin");
+    EXPECT_EQ(s.Text(39, 13, 9), "copia.bin");
+    EXPECT_EQ(BlackCells(s), blacks[i]) << pcts[i] << "%" << s.ToString();
+    EXPECT_EQ(s.Attr(37, 14), 0) << "black on black";
+    EXPECT_EQ(s.Text(37 + blacks[i], 14, 25 - blacks[i]), [&] {
+      std::string shade;
+      for (int k = blacks[i]; k < 25; ++k) shade += "░";
+      return shade;
+    }());
+    EXPECT_EQ(s.Text(48, 15, 4), std::to_string(pcts[i]) + (pcts[i] < 100 ? "% " : "%"));
+  }
+  EXPECT_EQ(Dump(r, 4).Text(28, 13, 26), "El Archivo Ha Sido Copiado");
+  EXPECT_FALSE(Dump(r, 5).Contains("Ha Sido Copiado")) << "the next pass";
+  EXPECT_EQ(ReadFile("copia.bin"), data);
+  EXPECT_EQ(ReadFile("fuente.bin"), data);
+}
+
+TEST_F(FileTools, CopyOfAnEmptyFileAndOverAnExistingOne) {
+  WriteFile("vacio", "");
+  WriteFile("corto", "nuevo");
+  WriteFile("largo", "contenido anterior mucho más largo");
+  const auto r = Run(102,
+                     "idle \"vacio\" Enter \"destino\" Enter until=\"0%         0%\" dump until=\"Ha Sido Copiado\" "
+                     "\"corto\" Enter \"largo\" Enter until=\"Ha Sido Copiado\" idle Esc");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(BlackCells(Dump(r, 0)), 0);
+  EXPECT_EQ(Dump(r, 0).Text(48, 15, 3), "0% ");
+  ASSERT_TRUE(fs::exists("destino"));
+  EXPECT_EQ(fs::file_size("destino"), 0u);
+  EXPECT_EQ(ReadFile("largo"), "nuevo") << "overwritten without a question";
+}
+
+TEST_F(FileTools, TwoNamesOfOneFileAreRefused) {
+  WriteFile("a.txt", "original");
+  fs::create_hard_link("a.txt", "enlace.txt");
+  fs::create_symlink("a.txt", "simbolo.txt");
+  fs::create_directory("sub");
+  struct Case {
+    const char* destination;
+    bool refused;
+  } cases[] = {
+      {"a.txt", true}, {"./a.txt", true}, {"sub\\..\\a.txt", true}, {"enlace.txt", true}, {"simbolo.txt", true},
+      {"A.TXT", false},  // another file on Linux
+  };
+  for (const Case& c : cases) {
+    const auto r = Run(102, std::string("idle \"a.txt\" Enter \"") + c.destination + "\" Enter " +
+                                (c.refused ? "idle dump Enter idle dump" : "until=\"Ha Sido Copiado\" dump") + " Esc");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const Screen& s = Dump(r, 0);
+    if (c.refused) {
+      EXPECT_EQ(s.Text(10, 10, 1) + s.Text(70, 10, 1) + s.Text(10, 16, 1), "╔╗╚") << c.destination;
+      EXPECT_EQ(s.Text(32, 10, 18), " MENSAJE DE ERROR ");
+      EXPECT_EQ(s.Text(18, 12, 45), "\"UN ARCHIVO NO PUEDE COPIARSE SOBRE SI MISMO\"");
+      EXPECT_EQ(s.Text(25, 15, 31), "PULSE  <ENTER>  PARA  CONTINUAR");
+      EXPECT_EQ(s.Attr(18, 12), 14 + 16 * 4);
+      EXPECT_FALSE(Dump(r, 1).Contains("SOBRE SI MISMO")) << "Enter gives the dialog back";
+      EXPECT_TRUE(Dump(r, 1).Contains("Copiar Archivo"));
+    } else {
+      EXPECT_EQ(ReadFile(c.destination), "original");
+    }
+    EXPECT_EQ(ReadFile("a.txt"), "original") << c.destination;
+  }
+  EXPECT_TRUE(fs::is_symlink("simbolo.txt"));
+}
+
+TEST_F(FileTools, MessagesOnAMonochromeDisplay) {
+  WriteFile("a.txt", "original");
+  const auto r = Run(102, "idle \"a.txt\" Enter \"a.txt\" Enter idle dump Enter Esc", {{"PC_DISPLAY", "mono"}});
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const Screen& s = Dump(r, 0);
+  EXPECT_EQ(s.Text(18, 12, 45), "\"UN ARCHIVO NO PUEDE COPIARSE SOBRE SI MISMO\"");
+  EXPECT_EQ(s.Attr(12, 11), 0 + 16 * 7) << "the box";
+  EXPECT_EQ(s.Attr(18, 12), 8 + 16 * 7) << "its texts bright";
+}
+
+TEST_F(FileTools, CopyOfAMissingSourceOffersARetry) {
+  const auto r = Run(102, "idle \"nada.txt\" Enter \"x.txt\" Enter idle dump Enter idle dump \"S\" idle dump Enter idle \"n\" idle dump Esc");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_TRUE(Dump(r, 0).Contains("\" Archivo No Encontrado \"")) << Dump(r, 0).ToString();
+  EXPECT_EQ(Dump(r, 1).Text(28, 12, 26), "¿Intentar De Nuevo?  [S/N]") << Dump(r, 1).ToString();
+  EXPECT_EQ(Dump(r, 1).Attr(28, 12), 14 + 16 * 1);
+  EXPECT_TRUE(Dump(r, 2).Contains("\" Archivo No Encontrado \"")) << "S tries again";
+  EXPECT_TRUE(Dump(r, 3).Contains("Copiar Archivo")) << "N gives the dialog back";
+  EXPECT_FALSE(Dump(r, 3).Contains("Intentar"));
+  EXPECT_FALSE(fs::exists("x.txt"));
+}
+
+TEST_F(FileTools, CopyLargerThanTheFreeSpaceChangesNoFile) {
+  // A sparse source larger than the free space of this file system.
+  struct statvfs v;
+  ASSERT_EQ(::statvfs(".", &v), 0);
+  const uintmax_t size = uintmax_t(v.f_bavail) * v.f_frsize + (uintmax_t(1) << 20);
+  std::error_code ec;
+  WriteFile("grande", "");
+  fs::resize_file("grande", size, ec);
+  if (ec) GTEST_SKIP() << "no sparse file of " << size << " bytes here";
+  WriteFile("destino", "no se pierde");
+  const auto r = Run(102, "idle \"grande\" Enter \"destino\" Enter idle dump Enter idle dump Esc");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const Screen& s = Dump(r, 0);
+  EXPECT_EQ(s.Text(12, 12, 59), "          \" Error De Escritura En El Dispositivo \"         ") << s.ToString();
+  EXPECT_EQ(s.Text(12, 16, 48), "  (Ejemplo: Disco Lleno ó Espacio Insuficiente.)");
+  EXPECT_EQ(s.Text(25, 17, 31), "PULSE  <ENTER>  PARA  CONTINUAR");
+  EXPECT_EQ(s.Attr(12, 12), 14 + 16 * 4);
+  EXPECT_TRUE(Dump(r, 1).Contains("Copiar Archivo"));
+  EXPECT_FALSE(Dump(r, 1).Contains("Ha Sido Copiado"));
+  EXPECT_EQ(ReadFile("destino"), "no se pierde");
+}
+
+// A small file system of its own: the check looks at the destination's, not the
+// current one. Needs the right to mount.
+class SmallFileSystem : public FileTools {
+ protected:
+  void SetUp() override {
+    FileTools::SetUp();
+    fs::create_directory("chico");
+    if (::mount("none", "chico", "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "tmpfs cannot be mounted here";
+    mounted_ = true;
+  }
+  void TearDown() override {
+    if (mounted_) ::umount2((dir_ / "chico").c_str(), MNT_DETACH);
+    FileTools::TearDown();
+  }
+  bool mounted_ = false;
+};
+
+TEST_F(SmallFileSystem, ACopyThatDoesNotFitIsRefusedBeforeAnyFileChanges) {
+  WriteFile("chico/viejo", "contenido viejo");
+  WriteFile("fuente", std::string(100000, 'x'));
+  const auto r = Run(102, "idle \"fuente\" Enter \"chico\\viejo\" Enter idle dump Enter \"fuente\" Enter \"chico\\nuevo\" Enter idle dump Enter idle Esc");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_TRUE(Dump(r, 0).Contains("\" Error De Escritura En El Dispositivo \"")) << Dump(r, 0).ToString();
+  EXPECT_TRUE(Dump(r, 1).Contains("\" Error De Escritura En El Dispositivo \""));
+  EXPECT_EQ(ReadFile("chico/viejo"), "contenido viejo");
+  EXPECT_FALSE(fs::exists("chico/nuevo"));
+  // One that fits is copied there.
+  WriteFile("pequeño", "cabe");
+  const auto ok = Run(102, "idle \"pequeño\" Enter \"chico\\viejo\" Enter until=\"Ha Sido Copiado\" idle Esc");
+  ASSERT_EQ(ok.status, 0) << ok.errors;
+  EXPECT_EQ(ReadFile("chico/viejo"), "cabe");
+}
+
+TEST_F(FileTools, NamesAreCodePage437OnScreenAndUtf8OnDisk) {
+  fs::create_directory("Año Niño");
+  fs::current_path("Año Niño");
+  const auto r = Run(64, "idle dump \"Canción\" Enter until=\"HA SIDO CREADO\" idle Esc");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const std::string shown = Cwd() + ">";
+  EXPECT_EQ(Dump(r, 0).Text(32, 12, int(fs::path(shown).u32string().size())), shown);
+  EXPECT_TRUE(fs::is_directory("Canción"));
+}
+
+TEST_F(FileTools, LongDirectoriesInThePanel) {
+  std::string deep = Cwd();
+  while (deep.size() < 60) {
+    deep += "/carpeta";
+    fs::create_directory(deep);
+  }
+  fs::current_path(deep);
+  const auto copy = Run(102, "idle dump Esc");
+  ASSERT_EQ(copy.status, 0) << copy.errors;
+  EXPECT_EQ(Dump(copy, 0).Text(32, 12, 34), deep.substr(0, 33) + ">");
+  EXPECT_EQ(Dump(copy, 0).Text(66, 12, 1), " ");
+  const auto change = Run(63, "idle dump Esc");
+  ASSERT_EQ(change.status, 0) << change.errors;
+  // Inside the box: its end in view after "...", ">" in the last cell before the frame.
+  EXPECT_EQ(Dump(change, 0).Text(32, 12, 40), "..." + deep.substr(deep.size() - 35) + ">║");
+}
+
+}  // namespace
