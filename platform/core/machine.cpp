@@ -25,13 +25,10 @@ Machine* g_machine = nullptr;
 constexpr int64_t kFrameNs = 16666667;  // 60 frames a second
 constexpr double kTickUs = 1e6 / irq::kTicksPerSecond;
 constexpr int kBusyPolls = 64;
-<<<<<<< HEAD
 constexpr size_t kMaxErrorLine = 400;
-=======
 // On the virtual clock a program that computes without ever waiting would hold time
 // still for ever; after this many polls in a row without a wait it is given a tick.
 constexpr int kRunawayPolls = 10000;
->>>>>>> main
 
 bool Headless() { return !M().frontEnd; }
 

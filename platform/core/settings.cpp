@@ -71,7 +71,6 @@ bool Choice(const char* name, T& out, std::initializer_list<std::pair<std::strin
   return false;
 }
 
-<<<<<<< HEAD
 // The script file: a regular file of a script's size, read without ever blocking (a
 // FIFO) or growing without bound (/dev/zero).
 bool ReadKeysFile(const char* path, std::string& out, std::string& error) {
@@ -108,7 +107,9 @@ bool ReadKeysFile(const char* path, std::string& out, std::string& error) {
     }
   }
   ::close(fd);
-=======
+  return true;
+}
+
 // Five comma-separated items, each one character of `allowed`.
 bool FiveItems(const std::string& text, std::string_view allowed, std::string& items) {
   items.clear();
@@ -130,21 +131,20 @@ bool ReadWorkload(Settings& s, const std::string& program, std::string& error) {
   std::string items;
   if (const char* v = Env(times.c_str())) {
     if (!FiveItems(v, "0123456789", items)) {
-      error = times + "=" + v + ": expected five CPU times from 0 to 9, comma-separated (3,5,2,4,1)";
+      error = times + "=" + ShownValue(v) + ": expected five CPU times from 0 to 9, comma-separated (3,5,2,4,1)";
       return false;
     }
     for (char c : items) s.fixedTimes.push_back(c - '0');
   }
   if (const char* v = Env(classes.c_str())) {
     if (!FiveItems(v, "AMB", items)) {
-      error = classes + "=" + v + ": expected five classes A, M or B, comma-separated (A,M,B,A,B)";
+      error = classes + "=" + ShownValue(v) + ": expected five classes A, M or B, comma-separated (A,M,B,A,B)";
       return false;
     }
     s.fixedClasses = items;
   }
   if (!Choice(blocks.c_str(), s.blocks, {{"si", true}, {"no", false}}, error)) return false;
   if (const char* v = Env(trace.c_str())) s.traceFile = v;
->>>>>>> main
   return true;
 }
 
