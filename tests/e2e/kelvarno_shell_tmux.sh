@@ -49,9 +49,8 @@ sleep 0.3
 key C-c
 wait_row 8 "dos>"
 [ "$(info '#{pane_dead}')" != 1 ] || fail "Ctrl-C ended kelvarno"
-key "cd $WORK/elsewhere" Enter
-wait_row 9 "dos>"
-key exit Enter
+# A change of directory and the way out on one line.
+key "cd $WORK/elsewhere && exit" Enter
 
 # The menu again with the clock ticking, the program's screen and mouse taken back.
 wait_row 1 "Directorio Archivo Kelvarno Datos del Sist. Acerca"
