@@ -73,14 +73,14 @@ bool Escaped() {
   return EscFlag;
 }
 
-bool Pause(uint16_t ms) {
+bool Pause(uint16_t ms, EscChecks checks) {
   Wait(ms);
-  return Escaped();
+  return checks == EscChecks::Between && Escaped();
 }
 
-bool Tone(uint16_t hz, uint16_t ms) {
+bool Tone(uint16_t hz, uint16_t ms, EscChecks checks) {
   toolkit::Beep(hz, ms);
-  return Escaped();
+  return checks == EscChecks::Between && Escaped();
 }
 
 // --- LEDs ----------------------------------------------------------------------------
@@ -207,7 +207,7 @@ void DrawEscHint(bool onBottomLine) {
     WriteAt(2, 16, 2, 0, "[Esc]");
 }
 
-void DrawBrandTag() { DrawTag(5, 20, 15, 3, true, FrameSingle, kBrandText); }
+void DrawBrandTag(int16_t row, bool shadow) { DrawTag(5, row, 15, 3, shadow, FrameSingle, kBrandText); }
 
 void DrawStateBoxes(const MethodTag& tag, std::string_view processHeading) {
   DrawTag(tag.col, 3, 2, 0, true, tag.style, tag.text);
@@ -230,13 +230,13 @@ void DrawCpuPanel(int16_t x2, std::string_view title, int16_t delayMs) {
   DrawBox(50, 3, x2, 20, 2, 0, true, delayMs, ' ', FrameSingle, title);
 }
 
-bool DrawPanelLabels(std::string_view suffix, uint16_t pauseMs, bool numbered) {
+bool DrawPanelLabels(std::string_view suffix, uint16_t pauseMs, bool numbered, EscChecks checks) {
   for (int i = 1; i <= kProcesses; ++i) {
     std::string label = "Proceso #";
     if (numbered) label += " " + Num(i);
     label += suffix;
     WriteAt(kPanelLabelCol, PanelRow(i), 15, 0, label);
-    if (i < kProcesses && Pause(pauseMs)) return true;
+    if (i < kProcesses && Pause(pauseMs, checks)) return true;
   }
   return false;
 }
@@ -274,24 +274,24 @@ std::string Num(long value) { return std::to_string(value); }
 
 // --- prompts -------------------------------------------------------------------------
 
-bool EnterPrompt(const EnterPromptForm& form) {
+bool EnterPrompt(const EnterPromptForm& form, EscChecks checks) {
   DrawButton(57, 18, form.fg, form.bg, kPulseEnter, true);
   WaitEnter();
-  if (Escaped()) return true;
+  if (checks == EscChecks::Between && Escaped()) return true;
   for (const PromptStep& step : form.steps) {
     DrawButton(57, 18, step.fg, step.bg, step.text.empty() ? kPulseEnter : step.text, true);
-    if (step.toneFirst.hz && Tone(step.toneFirst.hz, step.toneFirst.ms)) return true;
-    if (step.pauseMs && Pause(step.pauseMs)) return true;
-    if (step.toneAfter.hz && Tone(step.toneAfter.hz, step.toneAfter.ms)) return true;
+    if (step.toneFirst.hz && Tone(step.toneFirst.hz, step.toneFirst.ms, checks)) return true;
+    if (step.pauseMs && Pause(step.pauseMs, checks)) return true;
+    if (step.toneAfter.hz && Tone(step.toneAfter.hz, step.toneAfter.ms, checks)) return true;
   }
   return false;
 }
 
-bool ShowDoneBox(const DoneBox& box, std::string_view text) {
+bool ShowDoneBox(const DoneBox& box, std::string_view text, EscChecks checks) {
   Snapshot before;
   before.Save();
   DrawLabelBox(53, 3, box.fg, box.bg, true, 0, FrameDouble, "Terminado", text);
-  if (Tone(box.tone.hz, box.tone.ms) || Pause(box.pauseMs)) return true;
+  if (Tone(box.tone.hz, box.tone.ms, checks) || Pause(box.pauseMs, checks)) return true;
   before.Restore();
   return false;
 }

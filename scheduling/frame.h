@@ -24,9 +24,12 @@ extern char AnswerKey;   // the upper-cased answer of the repeat prompt
 void EscPressed(bool& esc);
 // EscPressed on the program-wide flag; true when the simulation must leave.
 bool Escaped();
-// A pause or a tone followed by the Esc check.
-bool Pause(uint16_t ms);
-bool Tone(uint16_t hz, uint16_t ms);
+// Whether the shared helpers check Esc after their pauses and tones; the memory
+// simulation checks only at points of its own.
+enum class EscChecks : bool { None = false, Between = true };
+// A pause or a tone followed by the Esc check (unless told None).
+bool Pause(uint16_t ms, EscChecks checks = EscChecks::Between);
+bool Tone(uint16_t hz, uint16_t ms, EscChecks checks = EscChecks::Between);
 
 // Keyboard lock LEDs through the BIOS flag byte.
 inline constexpr uint8_t kLedCaps = 0x40, kLedNum = 0x20, kLedScroll = 0x10, kLedAll = 0x70;
@@ -96,12 +99,13 @@ void DrawBottomLine();
 void DrawEscHint(bool onBottomLine);
 // The method tag, the three state boxes, the process box and the tick box.
 void DrawStateBoxes(const MethodTag& tag, std::string_view processHeading);
-void DrawBrandTag();
+void DrawBrandTag(int16_t row = 20, bool shadow = true);
 void DrawFrame(const FrameLayout& layout);
 // The CPU panel box; x2 is 79 or 80 per method, delay the step delay of its rows.
 void DrawCpuPanel(int16_t x2, std::string_view title = " Tiempo de CPU ", int16_t delayMs = 0);
 // Panel labels "Proceso # i" + suffix, pausing after each of the first four.
-bool DrawPanelLabels(std::string_view suffix, uint16_t pauseMs, bool numbered = true);
+bool DrawPanelLabels(std::string_view suffix, uint16_t pauseMs, bool numbered = true,
+                     EscChecks checks = EscChecks::Between);
 void PanelValue(int process, std::string_view text, int16_t col = kPanelValueCol,
                 uint8_t fg = 15, uint8_t bg = 0);
 
@@ -130,7 +134,7 @@ struct EnterPromptForm {
   uint8_t fg, bg;
   PromptStep steps[3];
 };
-bool EnterPrompt(const EnterPromptForm& form);
+bool EnterPrompt(const EnterPromptForm& form, EscChecks checks = EscChecks::Between);
 
 struct DoneBox {
   uint8_t fg, bg;
@@ -138,7 +142,8 @@ struct DoneBox {
   uint16_t pauseMs;
 };
 // The "Terminado" box over the CPU panel, shown and taken away again.
-bool ShowDoneBox(const DoneBox& box, std::string_view text);
+bool ShowDoneBox(const DoneBox& box, std::string_view text,
+                 EscChecks checks = EscChecks::Between);
 
 // The repeat question after the finished banner: true for "S"; "N" and Esc leave.
 bool RepeatPrompt(std::string_view methodWord);

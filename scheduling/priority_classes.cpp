@@ -61,16 +61,16 @@ bool AllDone() {
   return true;
 }
 
-bool OpenTurn(int p, uint16_t numberMs) {
-  if (Tone(450, 50)) return true;
+bool OpenTurn(int p, uint16_t numberMs, EscChecks checks) {
+  if (Tone(450, 50, checks)) return true;
   Mark(kListoCol, "X");
-  if (Pause(1000)) return true;
+  if (Pause(1000, checks)) return true;
   Mark(kListoCol, " ");
-  if (Tone(450, 50)) return true;
+  if (Tone(450, 50, checks)) return true;
   Mark(kEjecucionCol, "X");
-  if (Pause(1000)) return true;
+  if (Pause(1000, checks)) return true;
   Field(kProcessFieldCol, Num(p));
-  return numberMs && Pause(numberMs);
+  return numberMs && Pause(numberMs, checks);
 }
 
 bool BlockOnTick(int p, int32_t k, uint16_t toneMs, int tones, uint16_t pauseMs) {

@@ -5,6 +5,7 @@
 
 #include "filetools/dos_shell.h"
 #include "filetools/tools.h"
+#include "memory/simulation.h"
 #include "platform/heap.h"
 #include "scheduling/methods.h"
 #include "shell/fatal.h"
@@ -49,7 +50,7 @@ void WithStateRecord() {
 
 constexpr Command kCommands[] = {
     {19, Wrap::None, systools::SaverIntervalDialog, true},
-    {30, Wrap::Screen, nullptr},      // memory simulation
+    {30, Wrap::Screen, memory::RunMemorySimulation},
     {32, Wrap::ClockOff, ShellVisit},
     {33, Wrap::None, systools::DateBox},
     {45, Wrap::None, EndProgram},

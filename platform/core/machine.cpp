@@ -22,6 +22,9 @@ Machine* g_machine = nullptr;
 constexpr int64_t kFrameNs = 16666667;  // 60 frames a second
 constexpr double kTickUs = 1e6 / irq::kTicksPerSecond;
 constexpr int kBusyPolls = 64;
+// On the virtual clock a program that computes without ever waiting would hold time
+// still for ever; after this many polls in a row without a wait it is given a tick.
+constexpr int kRunawayPolls = 10000;
 
 bool Headless() { return !M().frontEnd; }
 
@@ -83,7 +86,13 @@ void RunDeferred() {
 
 void CheckTimeLimit() {
   auto& m = M();
-  if (Headless() && NowUs() >= m.settings.timeLimitMs * 1000) EndRun(3);
+  if (!Headless() || NowUs() < m.settings.timeLimitMs * 1000) return;
+  // Status 3 alone does not say why: one line names the moment and the script's place.
+  if (!m.testMode)
+    std::fprintf(stderr, "%s: the time limit (PC_TIME_LIMIT=%lld) was reached at t=%lld ms; %s\n",
+                 m.programName.c_str(), (long long)m.settings.timeLimitMs, (long long)(NowUs() / 1000),
+                 ScriptPosition().c_str());
+  EndRun(3);
 }
 
 // Program time at which the frame cap next lets a frame through.
@@ -113,6 +122,7 @@ int64_t NextEventUs(int64_t target) {
 // Sleeps until program time `until` or host input, whichever is first.
 void SleepUntil(int64_t until) {
   auto& m = M();
+  m.pollsWithoutWait = 0;
   int64_t now = NowUs();
   int frontFd = m.frontEnd ? m.frontEnd->InputFd() : -1;
   if (m.settings.virtualClock) {
@@ -279,10 +289,33 @@ int64_t NextTickUs() { return int64_t(double(M().tickIndex + 1) * kTickUs); }
 
 void SafePoint() { Deliver(false); }
 
+// A few checks in a row are a program's own logic and cost nothing; only a loop of
+// them is a busy wait, and that one sleeps until input or the next tick.
+bool ShouldSleep() {
+  auto& m = M();
+  if (m.emptyPolls > kBusyPolls) return true;
+  return m.settings.virtualClock && ++m.pollsWithoutWait > kRunawayPolls;
+}
+
 void NoteActivity() {
   auto& m = M();
+  if (m.handlerDepth > 0) return;  // what a hook does is not the foreground computing
   m.emptyPolls = 0;
   m.pollStreak = 0;
+}
+
+void WaitingRead() {
+  auto& m = M();
+  if (m.handlerDepth > 0 || m.ended) return;
+  Deliver(false);
+  CheckTimeLimit();
+  // Reading the clock keeps a run of polls what it was: a menu that shows the time is
+  // still waiting for the user, and a loop on the clock alone is waiting for time.
+  ++m.emptyPolls;
+  if (ShouldSleep()) {
+    SleepUntil(NextEventUs(NextTickUs()));
+    Deliver(false);
+  }
 }
 
 void IdlePollResult(bool found) {
@@ -297,10 +330,8 @@ void IdlePollResult(bool found) {
   }
   // Polls with drawing in between are an animation, not an idle program.
   bool drew = m.pollStreak > 0 && ForegroundDrew();
-  // A few checks in a row are a program's own logic and cost nothing; only a loop of
-  // them is a busy wait, and that one sleeps until input or the next tick.
   m.emptyPolls = drew ? 1 : m.emptyPolls + 1;
-  bool sleep = m.emptyPolls > kBusyPolls;
+  bool sleep = ShouldSleep();
   if (m.pollStreak == 0 || drew) {
     m.pollStreak = 1;
     m.streakStartUs = NowUs();
@@ -395,6 +426,7 @@ void Fail(const std::string& message) {
 void EndRun(int status) {
   auto& m = M();
   if (m.testMode) {
+    m.ended = true;
     if (m.screenLog) WriteDump(m.screenLog);
     CloseScreenLog();
     if (status == 0 && m.script.Done()) throw ScriptEnded{};

@@ -47,7 +47,10 @@ struct Machine {
   int64_t dosOffsetUs = 0;     // set time moves this program's clock only
 
   // Polling and idleness.
-  int emptyPolls = 0;  // empty polls in a row with no other platform call between
+  // Polls (key, mouse, serial line) and clock reads in a row with nothing computed
+  // between: no screen write, tone, LED change or random draw.
+  int emptyPolls = 0;
+  int pollsWithoutWait = 0;  // polls since the program last slept, on any account
   int pollStreak = 0;
   int64_t streakStartUs = 0;
   std::array<uint8_t, 4000> streakVram{};

@@ -1,0 +1,8 @@
+// The memory-management simulation, started by command code 30.
+#pragma once
+
+namespace memory {
+
+void RunMemorySimulation();
+
+}  // namespace memory
