@@ -59,7 +59,8 @@ clock1=$(row 1 | cut -c69-76)
 [[ "$clock1" =~ ^10:0[0-9]\.[0-5][0-9]$ ]] || fail "clock at column 69: '$clock1'"
 sleep 1.2
 [ "$(row 1 | cut -c69-76)" != "$clock1" ] || fail "the clock does not tick after the shell"
-[ "$(info '#{alternate_on}#{mouse_any_flag}')" == "11" ] || fail "screen or mouse not taken back"
+[ "$(info '#{alternate_on}#{mouse_any_flag}#{cursor_flag}')" == "110" ] ||
+  fail "screen, mouse or hidden cursor not taken back: $(info 'alt=#{alternate_on} mouse=#{mouse_any_flag} cursor=#{cursor_flag}')"
 
 # The next visit starts where the last one left off.
 key Down
