@@ -15,20 +15,8 @@ using namespace schedtest;
 // dump of the bar on "Kelvarno" (the menu the simulation returns to) on the way.
 constexpr const char* kMenuPath = "idle Enter idle Right Right idle dump Enter Down Enter";
 
-// Runs the simulation: the first of `screens` is dumped just before the Enter that
-// starts it, so its time is the start of the run.
-Outcome RunMemory(const Draws& draws, const std::string& keys, support::Env extra = {}) {
-  support::Env env = {{"PC_RANDOM", draws.Env()},
-                      {"PC_DATETIME", "2026-03-10T10:00:00"},
-                      {"PC_KEYS", std::string(kMenuPath) + " idle dump Enter " + keys}};
-  for (auto& e : extra) env.push_back(e);
-  Outcome out;
-  static_cast<support::Result&>(out) = support::RunProgram("kelvarno", env);
-  if (!out.screens.empty()) {
-    out.menu = out.screens.front();
-    out.screens.erase(out.screens.begin());
-  }
-  return out;
+Outcome RunMemory(const Draws& draws, const std::string& keys) {
+  return RunFromMenu(kMenuPath, draws, keys);
 }
 
 enum Class { B = 0, A = 1, M = 2 };
