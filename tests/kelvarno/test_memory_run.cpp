@@ -266,6 +266,8 @@ TEST(MemoryRun, EscLeavesAtTheNextPollingPoint) {
   nines.Pass(20);
   const int nineTurnA1 = OpenMs(250) + 3 * (500 + kConsumedMs);
   const int nineTurn = OpenMs(250) + 3 * kConsumedMs + 2 * 250;
+  const int passA = nineTurnA1 + 4 * nineTurn + 3 * kCaptionMs;
+  const int toPassM = kStartMs + passA + kAfterPassAMs + kPanelMs;
   const EscCase cases[] = {
       {"typed in the introduction, seen before the first time is drawn", nines, "wait=500 Esc",
        kIntroMs + kFrameMs},
@@ -274,6 +276,10 @@ TEST(MemoryRun, EscLeavesAtTheNextPollingPoint) {
       {"typed in slot A1, seen at the expiry of slot A3", nines,
        "until=\"Ejecutando\" wait=" + std::to_string(kFrameMs + kFiguresMs + 3000) + " Esc",
        kStartMs + nineTurnA1 + kCaptionMs + nineTurn + OpenMs(250) + kConsumedMs},
+      {"typed at the first Enter pause, discarded; again after it, seen after the panel's labels", nines,
+       "idle Esc Enter wait=100 Esc", toPassM},
+      {"typed after the second Enter pause, seen after the rotation's first caption", nines,
+       "idle Enter idle Enter wait=100 Esc", toPassM + 4 * kCaptionMs + kAfterPassMMs + kPanelMs + kCaptionMs},
   };
   for (const EscCase& c : cases) {
     SCOPED_TRACE(c.name);
