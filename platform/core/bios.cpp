@@ -60,6 +60,7 @@ using core::M;
 uint8_t& DataArea(uint16_t offset) { return M().bda[offset & 0xFF]; }
 
 uint32_t TickCount() {
+  core::WaitingRead();
   uint32_t t;
   std::memcpy(&t, &M().bda[kTickCount], 4);
   return t;
@@ -122,6 +123,7 @@ void SyncLeds() {
 }
 
 void TimeOfDay(int& hour, int& minute, int& second, int& hundredths) {
+  core::WaitingRead();
   dos::Time t = core::TimeOfDayNow();
   hour = t.hour, minute = t.minute, second = t.second, hundredths = t.hundredths;
 }

@@ -5,8 +5,11 @@
 
 namespace pc::clock {
 
-int64_t NowUs() { return core::NowUs(); }
-int64_t NowMs() { return core::NowUs() / 1000; }
+int64_t NowUs() {
+  core::WaitingRead();
+  return core::NowUs();
+}
+int64_t NowMs() { return NowUs() / 1000; }
 void Delay(unsigned ms) { core::WaitUntil(core::NowUs() + int64_t(ms) * 1000); }
 bool Virtual() { return core::M().settings.virtualClock; }
 

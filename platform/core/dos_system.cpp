@@ -23,7 +23,7 @@ void SetBreakFlag(bool on) { M().breakFlag = on; }
 bool GetBreakFlag() { return M().breakFlag; }
 
 Date GetDate() {
-  core::SafePoint();  // a DOS call (inside a hook it delivers nothing)
+  core::WaitingRead();  // a DOS call (inside a hook it delivers nothing)
   time_t secs = time_t(DosNowUs() / 1000000);
   tm t{};
   gmtime_r(&secs, &t);
@@ -31,7 +31,7 @@ Date GetDate() {
 }
 
 Time GetTime() {
-  core::SafePoint();  // a DOS call (inside a hook it delivers nothing)
+  core::WaitingRead();  // a DOS call (inside a hook it delivers nothing)
   return core::TimeOfDayNow();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/machine_internal.h"
 #include "platform/core/state.h"
 #include "platform/host/restore.h"
+#include "platform/host/trace_file.h"
 #include "platform/host/wait_internal.h"
 #include "platform/machine.h"
 #include "platform/uart.h"
@@ -22,6 +23,9 @@ Machine* g_machine = nullptr;
 constexpr int64_t kFrameNs = 16666667;  // 60 frames a second
 constexpr double kTickUs = 1e6 / irq::kTicksPerSecond;
 constexpr int kBusyPolls = 64;
+// On the virtual clock a program that computes without ever waiting would hold time
+// still for ever; after this many polls in a row without a wait it is given a tick.
+constexpr int kRunawayPolls = 10000;
 
 bool Headless() { return !M().frontEnd; }
 
@@ -83,7 +87,13 @@ void RunDeferred() {
 
 void CheckTimeLimit() {
   auto& m = M();
-  if (Headless() && NowUs() >= m.settings.timeLimitMs * 1000) EndRun(3);
+  if (!Headless() || NowUs() < m.settings.timeLimitMs * 1000) return;
+  // Status 3 alone does not say why: one line names the moment and the script's place.
+  if (!m.testMode)
+    std::fprintf(stderr, "%s: the time limit (PC_TIME_LIMIT=%lld) was reached at t=%lld ms; %s\n",
+                 m.programName.c_str(), (long long)m.settings.timeLimitMs, (long long)(NowUs() / 1000),
+                 ScriptPosition().c_str());
+  EndRun(3);
 }
 
 // Program time at which the frame cap next lets a frame through.
@@ -113,6 +123,7 @@ int64_t NextEventUs(int64_t target) {
 // Sleeps until program time `until` or host input, whichever is first.
 void SleepUntil(int64_t until) {
   auto& m = M();
+  m.pollsWithoutWait = 0;
   int64_t now = NowUs();
   int frontFd = m.frontEnd ? m.frontEnd->InputFd() : -1;
   if (m.settings.virtualClock) {
@@ -171,7 +182,10 @@ bool BufferEmpty() {
 // A used-up script ends a headless run once the program waits for the user again;
 // a key the script has just typed means it is not waiting.
 void EndOfScriptCheck(bool idle) {
-  if (idle && BufferEmpty() && M().script.Done() && Headless()) EndRun(0);
+  if (!(idle && BufferEmpty() && M().script.Done() && Headless())) return;
+  // A batch run answers every prompt itself: waiting for a user who is not there is its fault.
+  if (M().batch) Fail("the run waits for a key that its batch mode does not give");
+  EndRun(0);
 }
 
 bool ForegroundDrew() {
@@ -279,10 +293,33 @@ int64_t NextTickUs() { return int64_t(double(M().tickIndex + 1) * kTickUs); }
 
 void SafePoint() { Deliver(false); }
 
+// A few checks in a row are a program's own logic and cost nothing; only a loop of
+// them is a busy wait, and that one sleeps until input or the next tick.
+bool ShouldSleep() {
+  auto& m = M();
+  if (m.emptyPolls > kBusyPolls) return true;
+  return m.settings.virtualClock && ++m.pollsWithoutWait > kRunawayPolls;
+}
+
 void NoteActivity() {
   auto& m = M();
+  if (m.handlerDepth > 0) return;  // what a hook does is not the foreground computing
   m.emptyPolls = 0;
   m.pollStreak = 0;
+}
+
+void WaitingRead() {
+  auto& m = M();
+  if (m.handlerDepth > 0 || m.ended) return;
+  Deliver(false);
+  CheckTimeLimit();
+  // Reading the clock keeps a run of polls what it was: a menu that shows the time is
+  // still waiting for the user, and a loop on the clock alone is waiting for time.
+  ++m.emptyPolls;
+  if (ShouldSleep()) {
+    SleepUntil(NextEventUs(NextTickUs()));
+    Deliver(false);
+  }
 }
 
 void IdlePollResult(bool found) {
@@ -297,10 +334,8 @@ void IdlePollResult(bool found) {
   }
   // Polls with drawing in between are an animation, not an idle program.
   bool drew = m.pollStreak > 0 && ForegroundDrew();
-  // A few checks in a row are a program's own logic and cost nothing; only a loop of
-  // them is a busy wait, and that one sleeps until input or the next tick.
   m.emptyPolls = drew ? 1 : m.emptyPolls + 1;
-  bool sleep = m.emptyPolls > kBusyPolls;
+  bool sleep = ShouldSleep();
   if (m.pollStreak == 0 || drew) {
     m.pollStreak = 1;
     m.streakStartUs = NowUs();
@@ -395,6 +430,7 @@ void Fail(const std::string& message) {
 void EndRun(int status) {
   auto& m = M();
   if (m.testMode) {
+    m.ended = true;
     if (m.screenLog) WriteDump(m.screenLog);
     CloseScreenLog();
     if (status == 0 && m.script.Done()) throw ScriptEnded{};
@@ -456,19 +492,34 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
       std::exit(0);
     }
   }
+  bool batch = false;
+  for (int i = 1; i < argc && info.batchSwitch; ++i) batch = batch || std::strcmp(argv[i], info.batchSwitch) == 0;
   Settings s;
   std::string error;
   M().programName = info.name;
-  if (!ReadSettings(s, error, isatty(1) != 0)) Fail(error);
+  if (!ReadSettings(s, error, isatty(1) != 0, info.name)) Fail(error);
+  if (batch) {
+    s.frontEnd = Settings::FrontEnd::Headless;
+    s.virtualClock = true;
+    s.sound = Settings::Sound::Off;
+    s.keys.clear();
+  }
   InitMachine(s, s.keys, info.name, false);
   auto& m = M();
   m.programName = info.name;
+  m.batch = batch;
+  if (!s.traceFile.empty()) {
+    if (!host::OpenTraceFile(s.traceFile)) Fail(s.prefix + "TRAZA=" + s.traceFile + ": cannot write this file");
+    host::AddRestorer(&host::CloseTraceFile);
+  }
   // Tones and screens go to their logs.
   if (!s.toneLog.empty()) {
     m.toneLog = std::fopen(s.toneLog.c_str(), "w");
     if (!m.toneLog) Fail("PC_TONE_LOG=" + s.toneLog + ": cannot write this file");
   }
-  if (s.frontEnd == Settings::FrontEnd::Headless) {
+  if (batch) {
+    // Its report is standard output; no screen is shown or logged.
+  } else if (s.frontEnd == Settings::FrontEnd::Headless) {
     if (s.screenLog.empty()) {
       m.screenLog = stdout;
     } else {

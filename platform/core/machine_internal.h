@@ -16,8 +16,12 @@ void SafePoint();
 // A "key pressed?" style poll that found nothing: a safe point that sleeps until input
 // or the next tick when the program has done nothing but poll since the last one.
 void IdlePoll();
-// Any platform call that is not a poll (output, sound, LEDs) ends a run of polls.
+// The program computing (a screen write, a tone, an LED change, a random draw): it ends
+// a run of polls, so the program runs at full speed and is not taken for idle.
 void NoteActivity();
+// A read of the clock or the tick count: a safe point that, in a loop with nothing
+// computed between, sleeps until input or the next tick as a poll does.
+void WaitingRead();
 // Sleeps (or, on the virtual clock, advances) until program time untilUs, delivering
 // everything due on the way.
 void WaitUntil(int64_t untilUs);

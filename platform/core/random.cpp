@@ -31,6 +31,7 @@ namespace pc::rnd {
 
 int Random(int n) {
   auto& m = core::M();
+  core::NoteActivity();
   size_t call = ++m.randomCalls;
   const auto& forced = m.settings.forcedRandom;
   if (call <= forced.size()) {

@@ -117,6 +117,7 @@ bool ParseScript(const std::string& text, Script& out, std::string& error) {
   if (!Tokenize(text, toks, error)) return false;
   for (const auto& tok : toks) {
     Step st;
+    st.source = tok;
     std::string inner;
     if (tok.front() == '"') {
       if (!Unquote(tok, inner)) {
@@ -233,6 +234,15 @@ int64_t ScriptWakeUs() {
   const Step& st = sc.steps[sc.next];
   if (st.kind == Step::Kind::Wait) return sc.waitUntilUs >= 0 ? sc.waitUntilUs : NowUs() + st.ms * 1000;
   return -1;
+}
+
+std::string ScriptPosition() {
+  const auto& sc = M().script;
+  if (sc.Done())
+    return sc.steps.empty() ? "the script was empty, and the program never waited for the user"
+                            : "the script was used up, and the program never waited for the user after it";
+  return "step " + std::to_string(sc.next + 1) + " of " + std::to_string(sc.steps.size()) + " of the script, " +
+         sc.steps[sc.next].source + ", was still waiting";
 }
 
 void WriteDump(FILE* out) {

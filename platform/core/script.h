@@ -15,6 +15,7 @@ struct Step {
   std::string text;  // Text: code page 437 to type; Until: UTF-8 to find
   int64_t ms = 0;
   int col = 0, row = 0;
+  std::string source;  // the step as the script wrote it
 };
 
 struct Script {
@@ -35,5 +36,7 @@ bool ParseScript(const std::string& text, Script& out, std::string& error);
 void RunScript(bool idle);
 // Program time at which the script next needs to run (-1 when it does not wait on time).
 int64_t ScriptWakeUs();
+// Where the script stands, for the line a run ended by the time limit writes.
+std::string ScriptPosition();
 
 }  // namespace pc::core

@@ -67,11 +67,49 @@ bool Choice(const char* name, T& out, std::initializer_list<std::pair<std::strin
   return false;
 }
 
+// Five comma-separated items, each one character of `allowed`.
+bool FiveItems(const std::string& text, std::string_view allowed, std::string& items) {
+  items.clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool comma = i % 2 == 1;
+    if (comma ? text[i] != ',' : allowed.find(text[i]) == std::string_view::npos) return false;
+    if (!comma) items += text[i];
+  }
+  return items.size() == 5 && text.size() == 9;
+}
+
+// The fixed workload and the trace of the scheduling simulations.
+bool ReadWorkload(Settings& s, const std::string& program, std::string& error) {
+  s.prefix.clear();
+  for (char c : program) s.prefix += char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  s.prefix += '_';
+  const std::string times = s.prefix + "TIEMPOS", classes = s.prefix + "PRIORIDADES",
+                    blocks = s.prefix + "BLOQUEOS", trace = s.prefix + "TRAZA";
+  std::string items;
+  if (const char* v = Env(times.c_str())) {
+    if (!FiveItems(v, "0123456789", items)) {
+      error = times + "=" + v + ": expected five CPU times from 0 to 9, comma-separated (3,5,2,4,1)";
+      return false;
+    }
+    for (char c : items) s.fixedTimes.push_back(c - '0');
+  }
+  if (const char* v = Env(classes.c_str())) {
+    if (!FiveItems(v, "AMB", items)) {
+      error = classes + "=" + v + ": expected five classes A, M or B, comma-separated (A,M,B,A,B)";
+      return false;
+    }
+    s.fixedClasses = items;
+  }
+  if (!Choice(blocks.c_str(), s.blocks, {{"si", true}, {"no", false}}, error)) return false;
+  if (const char* v = Env(trace.c_str())) s.traceFile = v;
+  return true;
+}
+
 }  // namespace
 
 const Settings& GetSettings() { return g_settings; }
 
-bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal) {
+bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal, const std::string& program) {
   s = Settings{};
   auto bad = [&](const char* name, const std::string& value, const char* expected) {
     error = std::string(name) + "=" + value + ": expected " + expected;
@@ -151,6 +189,7 @@ bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal) {
   }
   // The serial port knows its line's forms and names them when it opens the line.
   if (const char* v = Env("PC_COM1")) s.com1 = v;
+  if (!program.empty() && !ReadWorkload(s, program, error)) return false;
   g_settings = s;
   return true;
 }

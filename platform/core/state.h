@@ -23,6 +23,7 @@ struct Machine {
   Settings settings;
   bool testMode = false;
   bool booted = false;
+  bool batch = false;  // a batch run (ProgramInfo::batchSwitch)
   bool ended = false;  // the run's end (last dump, host given back) has been done
   std::string programName = "pc";
 
@@ -47,7 +48,10 @@ struct Machine {
   int64_t dosOffsetUs = 0;     // set time moves this program's clock only
 
   // Polling and idleness.
-  int emptyPolls = 0;  // empty polls in a row with no other platform call between
+  // Polls (key, mouse, serial line) and clock reads in a row with nothing computed
+  // between: no screen write, tone, LED change or random draw.
+  int emptyPolls = 0;
+  int pollsWithoutWait = 0;  // polls since the program last slept, on any account
   int pollStreak = 0;
   int64_t streakStartUs = 0;
   std::array<uint8_t, 4000> streakVram{};

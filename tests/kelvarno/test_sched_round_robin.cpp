@@ -140,4 +140,37 @@ TEST(SchedRoundRobin, SummaryNumberStaysBeforeItsStateCoversIt) {
   EXPECT_EQ(r.screens.at(4).Text(65, 5, 14), "Quedan 1 segs.");
 }
 
+TEST(SchedRoundRobin, DrawingTheCpuTimesCostsNoTimeWhateverTheDraws) {
+  // Zero is drawn again here, so the draw may loop many times, with an Esc check at
+  // each step: that is computing, and the start prompt comes as soon as with a draw
+  // that hits at once. The prompt is the first point where the program waits.
+  struct Case {
+    std::string name;
+    Draws draws;
+    support::Env env;
+  };
+  auto promptMs = [](const Outcome& r) -> int64_t {
+    if (r.status != 0 || r.screens.size() < 3) return -1;
+    const support::Screen& prompt = r.screens.at(1);
+    return prompt.Contains("#5(TCPU=") ? prompt.t - r.screens.front().t : -1;
+  };
+  Draws direct;
+  direct.Times({4, 1, 1, 1, 1});
+  const int64_t expected = promptMs(RunMethod(kRoundRobin, direct, "idle dump Esc idle"));
+  ASSERT_GT(expected, 0);
+  std::vector<Case> cases;
+  Draws forty;
+  forty.Raw({0});
+  for (int i = 0; i < 40; ++i) forty.Raw({5, 5});
+  forty.Raw({0, 0, 4, 5}).Times({1, 1, 1, 1});
+  cases.push_back({"zero drawn forty times over", forty, {}});
+  for (int seed = 1; seed <= 20; ++seed)
+    cases.push_back({"seed " + std::to_string(seed), Draws(), {{"PC_SEED", std::to_string(seed)}}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = RunMethod(kRoundRobin, c.draws, "idle dump Esc idle", c.env);
+    EXPECT_EQ(promptMs(r), expected) << r.errors << (r.screens.size() > 1 ? r.screens[1].ToString() : "");
+  }
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // However a program ends by itself (Shutdown, DOS exit, the bootstrap, or returning
 // from main), it exits with its own status after a last dump. Each case boots a real
-// machine in a child process, as a program would.
+// machine in a child process, as a program would. A run cut by the time limit says why.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -112,6 +112,27 @@ TEST(ProgramStop, AfterAStopTheTicksOfTheStoppedTimeAreCountedNotBurst) {
   ASSERT_TRUE(WIFEXITED(st));
   EXPECT_NE(WEXITSTATUS(st), 100) << "the ticks of the stopped time were lost";
   EXPECT_LE(WEXITSTATUS(st), 2) << "the hooks got the stopped time's ticks at once";
+}
+
+// A headless run cut short by the time limit says so on standard error, in one line:
+// when, and where the script stood. The dispatcher's menu keeps drawing, so it never
+// counts as waiting for the user.
+TEST(TimeLimit, EndsWithStatusThreeAndOneLineSayingWhereTheScriptStood) {
+  struct Case {
+    const char* keys;
+    const char* says;
+  } cases[] = {
+      {"until=\"nunca\" Esc", "step 1 of 2 of the script, until=\"nunca\", was still waiting"},
+      {"until=\"Salir\"", "the script was used up, and the program never waited for the user after it"},
+      {"", "the script was empty, and the program never waited for the user"},
+  };
+  for (const auto& c : cases) {
+    auto r = support::RunProgram("dispatcher", {{"PC_KEYS", c.keys}, {"PC_TIME_LIMIT", "3000"}});
+    EXPECT_EQ(r.status, 3) << c.keys;
+    EXPECT_EQ(r.errors, std::string("dispatcher: the time limit (PC_TIME_LIMIT=3000) was reached at t=3000 ms; ") +
+                            c.says + "\n");
+    EXPECT_FALSE(r.screens.empty()) << "no last dump";
+  }
 }
 
 }  // namespace

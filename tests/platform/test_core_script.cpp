@@ -1,5 +1,5 @@
-// The scripted user's rules: when a program counts as idle, quoted text with its
-// escapes, deferred calls, and the end of a run.
+// The scripted user's rules: when a program counts as idle, computes or waits for
+// time, quoted text with its escapes, deferred calls, and the end of a run.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,8 +8,10 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/core/machine_internal.h"
+#include "platform/dos.h"
 #include "platform/interrupts.h"
 #include "platform/mouse.h"
+#include "platform/random.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
 
@@ -97,6 +99,88 @@ INSTANTIATE_TEST_SUITE_P(Table, Idle,
                                            Loop{"blinking_mark_undone_before_each_poll", &BlinkThenPoll, true, false},
                                            Loop{"tones_between_polls", &BeepThenPoll, false, false}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// A loop that computes between its key checks, with no pause: it runs at full speed
+// (no virtual time passes) and the scripted user never takes it for idle.
+struct Computing {
+  const char* name;
+  void (*step)(int i);
+};
+
+void DrawRandom(int) { pc::rnd::Random(10); }
+void WriteScreen(int i) {
+  pc::con::GotoXY(1, 2);
+  pc::con::Write(std::string(1, char('a' + i % 26)));
+}
+void SoundTone(int i) { pc::speaker::On(i % 2 ? 440 : 880); }
+
+void PrintTo(const Computing& c, std::ostream* os) { *os << c.name; }
+
+class ComputingLoop : public ::testing::TestWithParam<Computing> {};
+
+TEST_P(ComputingLoop, CostsNoTimeAndIsNotIdle) {
+  pc::core::StartForTest("idle \"x\"");
+  for (int i = 0; i < 3000; ++i) {
+    GetParam().step(i);
+    pc::con::KeyPressed();
+    GetParam().step(i);
+    pc::con::KeyPressed();
+    pc::con::KeyPressed();
+  }
+  EXPECT_EQ(pc::clock::NowMs(), 0);
+  EXPECT_TRUE(BufferEmpty()) << "the idle step fired inside the computation";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ComputingLoop,
+                         ::testing::Values(Computing{"random_draws", &DrawRandom},
+                                           Computing{"screen_writes", &WriteScreen},
+                                           Computing{"tones", &SoundTone}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(ComputingLoop, ThatNeverWaitsStillMeetsTheTimeLimit) {
+  // On the virtual clock time passes only in waits: a program that never waits must
+  // not hold a headless run for ever.
+  pc::core::Settings s;
+  s.timeLimitMs = 300;
+  pc::core::StartForTest("", s);
+  try {
+    for (;;) {
+      pc::rnd::Random(10);
+      pc::con::KeyPressed();
+    }
+  } catch (const pc::core::ProgramExited& e) {
+    EXPECT_EQ(e.status, 3);
+  }
+}
+
+// A loop that only reads the clock or the tick count waits for time: the ticks come
+// (they are delivered at the read) and, on the virtual clock, time passes.
+TEST(ClockLoop, WaitsForTheNextTick) {
+  struct Case {
+    const char* name;
+    int64_t (*read)();
+  } cases[] = {
+      {"tick count", [] { return int64_t(pc::bios::TickCount()); }},
+      {"clock", [] { return pc::clock::NowMs() / 55; }},
+      {"time of day", [] {
+         int h, m, s, hs;
+         pc::bios::TimeOfDay(h, m, s, hs);
+         return int64_t(s * 100 + hs) / 10;
+       }},
+      {"DOS time", [] {
+         pc::dos::Time t = pc::dos::GetTime();
+         return int64_t(t.second * 100 + t.hundredths) / 10;
+       }},
+  };
+  for (const auto& c : cases) {
+    pc::core::StartForTest();
+    const int64_t first = c.read();
+    int reads = 0;
+    while (c.read() == first && reads < 100000) ++reads;
+    EXPECT_LT(reads, 100000) << c.name << ": time never moved";
+    EXPECT_LT(pc::clock::NowMs(), 300) << c.name;
+  }
+}
 
 TEST(Idle, NeedsAnEmptyBuffer) {
   // A menu that polls only the mouse, with a key left waiting, is not waiting for the user.

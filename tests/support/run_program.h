@@ -30,6 +30,7 @@ struct Result {
   std::vector<Screen> screens;
   std::string tones;   // the tone log
   std::string errors;  // standard error
+  std::string output;  // standard output (a batch run's report)
   const Screen& Last() const;
   // The first dump containing the text, or nullptr.
   const Screen* Find(std::string_view utf8) const;
