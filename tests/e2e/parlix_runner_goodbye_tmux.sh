@@ -20,14 +20,15 @@ chmod +x "$WORK/prog.sh"
 
 # Rows holding Braille cells (U+2801..U+28FF: E2 A0..A3 in UTF-8).
 braille_rows() { pane | LC_ALL=C grep -c $'\xe2[\xa0-\xa3]'; }
-# Waits up to $2 seconds for the program's end, which the session's shell reports.
+# Waits up to $2 seconds for the program's end, which the session's shell reports (tmux
+# may scroll that line into the history when it marks the pane dead).
 wait_end() {
   local i
   for i in $(seq $((${2:-10} * 20))); do
-    pane | grep -q "status=$1" && return 0
+    pane -S -50 | grep -q "status=$1" && return 0
     sleep 0.05
   done
-  fail "no status=$1 at the end: $(pane | grep status)"
+  fail "no status=$1 at the end: $(pane -S -50)"
 }
 
 # The runner.
