@@ -41,7 +41,8 @@ key prog.sh Enter
 wait_row 11 "TECLEA CUALQUIER TECLA PARA REGRESAR AL DOS_SHELL..."
 [ "$(row 10)" == "el programa corrio" ] || fail "the program's output is not above the prompt: '$(row 10)'"
 [ "$(info '#{alternate_on}#{cursor_flag}')" == "01" ] || fail "terminal not in its normal state"
-key x
+# Any key, Ctrl-C too: a key for the program, never a signal that ends it.
+key C-c
 wait_row 7 " Directorio Actual: C:\\${WORK#/}/sub>"
 [ "$(row 10)" == "" ] || fail "the runner's screen is not whole again: row 10 '$(row 10)'"
 key Enter

@@ -365,7 +365,9 @@ int TerminalFrontEnd::HoldUntilKey(const std::string& text) {
   bool haveMode = tcgetattr(inFd_, &now) == 0;
   if (haveMode) {
     termios key = now;
-    key.c_lflag &= tcflag_t(~(ICANON | ECHO));
+    // Ctrl-C is a key here too, as everywhere in the program, not a signal.
+    key.c_lflag &= tcflag_t(~(ICANON | ECHO | ISIG | IEXTEN));
+    key.c_iflag &= tcflag_t(~(IXON | ICRNL));
     key.c_cc[VMIN] = 1;
     key.c_cc[VTIME] = 0;
     tcsetattr(inFd_, TCSANOW, &key);
