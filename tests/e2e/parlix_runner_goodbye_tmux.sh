@@ -60,6 +60,10 @@ for i in $(seq 60); do
   sleep 0.05
 done
 [ -n "$braille" ] || fail "no goodbye in Braille cells, four rows or more: $(pane)"
+# A larger window: the picture drawn again, larger.
+T resize-window -t g -x 120 -y 40
+sleep 0.6
+[ "$(braille_rows)" -ge 6 ] || fail "the goodbye is not drawn again larger: $(pane)"
 wait_end 0 10
 [ "$(braille_rows)" == 0 ] || fail "Braille cells left behind"
 

@@ -262,11 +262,14 @@ void TerminalFrontEnd::Resize() {
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
   termRows_ = ws.ws_row;
   termCols_ = ws.ws_col;
-  screen_->Resize(ws.ws_row, ws.ws_col);
-  if (!graphics_.empty())
+  // Curses learns the size when the text comes back: until then it must draw nothing
+  // over the picture (its LED line, say).
+  if (!graphics_.empty()) {
     DrawGraphics();
-  else if (haveLast_)
-    screen_->Present(last_);
+    return;
+  }
+  screen_->Resize(ws.ws_row, ws.ws_col);
+  if (haveLast_) screen_->Present(last_);
 }
 
 // Braille cells need a Unicode font: not the Linux console, not outside UTF-8.
