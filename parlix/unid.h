@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 // Screen save areas: 80 x 25 cells of character and attribute.
 inline constexpr int TAM_PANTALLA = 4000;
@@ -50,4 +51,7 @@ namespace unid {
 void Normal();
 // A rectangle of one character in one attribute, without moving the cursor or scrolling.
 void Rellena(int x1, int y1, int x2, int y2, char caracter, int atributo);
+// Text as cells from (x, y) on one row, cut at column 80: every byte shows as its glyph,
+// none moves the cursor, scrolls or sounds. Returns the column after the last cell.
+int Celdas(int x, int y, std::string_view texto, int atributo);
 }  // namespace unid

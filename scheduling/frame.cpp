@@ -183,13 +183,6 @@ char ClassLetter(int priority) {
 
 // --- snapshots -----------------------------------------------------------------------
 
-void Snapshot::Save() { SaveScreen(shot_); }
-
-void Snapshot::Restore() {
-  if (shot_) RestoreScreen(shot_);
-  shot_ = nullptr;
-}
-
 // --- frame ---------------------------------------------------------------------------
 
 bool ShowIntro(std::span<const Intro> boxes) {

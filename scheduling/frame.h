@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "toolkit/screen.h"
+#include "toolkit/snapshot.h"
 
 namespace scheduling {
 
@@ -52,20 +53,7 @@ int32_t DrawCpuTime(int process, bool zeroAllowed, bool escBetweenSteps = false)
 enum PriorityClass : int { kClassB = 0, kClassA = 1, kClassM = 2 };
 char ClassLetter(int priority);
 
-// A whole-screen snapshot that is given back when it goes out of scope, so leaving a
-// simulation with Esc never strands one on the heap.
-class Snapshot {
- public:
-  Snapshot() = default;
-  Snapshot(const Snapshot&) = delete;
-  Snapshot& operator=(const Snapshot&) = delete;
-  ~Snapshot() { Restore(); }
-  void Save();
-  void Restore();
-
- private:
-  toolkit::ScreenSnapshot* shot_ = nullptr;
-};
+using toolkit::Snapshot;
 
 // --- the frame -------------------------------------------------------------------
 
