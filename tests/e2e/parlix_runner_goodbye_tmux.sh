@@ -50,6 +50,10 @@ wait_row 8 " POSIBLES ERRORES: "
 wait_row 22 "* OPRIME  [ENTER]  CUANDO ESTES LISTO..."
 key Enter
 wait_end 0 5
+# The terminal as the program left it: the shell goes on below the held line, on a
+# fresh line, not over the rest of it.
+[ "$(pane -S -50 | grep 'status=0')" == "status=0" ] ||
+  fail "the end is written over the held line: '$(pane -S -50 | grep 'status=0')'"
 
 # The goodbye: Braille cells in the middle rows, then the text screen, cleared.
 TARGET=g

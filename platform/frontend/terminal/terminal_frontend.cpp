@@ -391,6 +391,9 @@ int TerminalFrontEnd::HoldUntilKey(const std::string& text) {
   for (pollfd p{inFd_, POLLIN, 0}; first >= 0 && poll(&p, 1, 30) > 0 && ::read(inFd_, buf, sizeof buf) > 0;) {
   }
   if (haveMode) tcsetattr(inFd_, TCSANOW, &now);
+  // The held line is finished, as a key would finish it in a shell: whatever the terminal
+  // shows after this program ends starts below it, not over its rest.
+  if (first >= 0) WriteAll(STDOUT_FILENO, "\r\n", 2);
   return first;
 }
 
