@@ -248,6 +248,12 @@ set_up_again "SIGTSTP and fg"
 # (the shell drops the rest of a command line whose job was stopped)
 wait_pane "Fin de la prueba de pantalla."
 wait_pane "sh>"
+# What the shell wrote while the program was stopped stays, above the program's last
+# screen: the end starts where the shell had left the cursor, not where the program began.
+stop_row=$(pane -S -100 | grep -n "Stopped" | head -1 | cut -d: -f1)
+end_row=$(pane -S -100 | grep -n "Fin de la prueba de pantalla." | tail -1 | cut -d: -f1)
+[ -n "$stop_row" ] && [ -n "$end_row" ] && [ "$stop_row" -lt "$end_row" ] ||
+  fail "SIGTSTP: the shell's lines are written over at the end: $(pane -S -100)"
 [ "$(info '#{alternate_on}#{mouse_any_flag}#{cursor_flag}')" == "001" ] ||
   fail "after the end: $(info '#{alternate_on}#{mouse_any_flag}#{cursor_flag}')"
 T kill-server

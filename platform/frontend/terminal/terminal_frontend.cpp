@@ -128,6 +128,8 @@ class TerminalFrontEnd final : public FrontEnd {
   int savedStderr_ = -1;  // the real standard error while fd 2 goes to the log
 
   bool console_ = false;  // a Linux virtual console: KDSETLED works
+  // Set by the signal-time restore: the terminal shows the shell's screen, behind curses.
+  volatile sig_atomic_t restoredBehind_ = 0;
   Leds leds_;
   bool ledsSet_ = false;
 
@@ -401,7 +403,16 @@ void TerminalFrontEnd::Resume() {
   if (closed_ || !screen_) return;
   // After a stop the terminal may have been restored behind curses' back: leave
   // properly first, so that entering again sets everything up.
-  if (!screen_->Left()) screen_->Leave();
+  if (!screen_->Left()) {
+    // On the shell's screen, curses' leaving sends the alternate screen's exit a second
+    // time, which puts the cursor back where this program began, over what the shell
+    // wrote since: keep it where the shell left it.
+    bool behind = restoredBehind_;
+    if (behind) WriteAll(STDOUT_FILENO, "\x1b" "7", 2);
+    screen_->Leave();
+    if (behind) WriteAll(STDOUT_FILENO, "\x1b" "8", 2);
+  }
+  restoredBehind_ = 0;
   // A stop's restore pointed standard error back at the terminal: redirect it afresh.
   RestoreStderr();
   RedirectStderr();
@@ -465,6 +476,7 @@ void TerminalFrontEnd::EmergencyRestore() {
   if (haveShellMode_) tcsetattr(inFd_, TCSANOW, &shellMode_);
   if (console_) ioctl(STDOUT_FILENO, KDSETLED, 0xFF);
   if (savedStderr_ >= 0) dup2(savedStderr_, STDERR_FILENO);
+  restoredBehind_ = 1;
 }
 
 }  // namespace
