@@ -8,10 +8,7 @@
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
 e2e_start dispatcher "${1:?usage: dispatcher_tmux.sh BIN_DIR}" dispatcher-e2e
-if PC_FRONTEND=terminal "$PROGRAM" </dev/null 2>&1 | grep -q "frente de terminal no está disponible"; then
-  echo "the terminal front end is not built yet: skipped"
-  exit 77
-fi
+e2e_needs_terminal
 
 # --help answers in the program's language, before any screen is taken.
 help=$("$PROGRAM" --help </dev/null)
@@ -54,17 +51,8 @@ check_end() {
 }
 start() {
   T kill-server 2>/dev/null
-  T new-session -d -x 80 -y 25 -s d \
-    "env -u COLORTERM PC_FRONTEND=terminal PC_SOUND=off $* LANG=C.UTF-8 $PROGRAM"
-  sleep 0.3
-  T has-session -t d 2>/dev/null || { echo "FAIL: tmux did not start"; exit 1; }
+  e2e_session d "$WORK" "env -u COLORTERM PC_FRONTEND=terminal PC_SOUND=off $* LANG=C.UTF-8 $PROGRAM"
 }
-
-cat >"$WORK/tmux.conf" <<CONF
-set -g default-terminal tmux-256color
-set -g escape-time 25
-set -g remain-on-exit on
-CONF
 
 # Times 0, 3, 3, 3, 3 for the queue (each drawn at once), then a new tail of 5: the head
 # runs no tick, so one service is short.

@@ -11,16 +11,9 @@ e2e_start kelvarno "${1:?usage: kelvarno_shell_tmux.sh BIN_DIR}" kelvarno-shell-
 
 TARGET=k
 mkdir -p "$WORK/start" "$WORK/elsewhere"
-cat >"$WORK/tmux.conf" <<CONF
-set -g default-terminal tmux-256color
-set -g escape-time 25
-set -g remain-on-exit on
-CONF
 # A plain POSIX shell with a prompt of its own, as the user's interpreter.
-T new-session -d -x 80 -y 25 -s k -c "$WORK/start" \
+e2e_session k "$WORK/start" \
   "env -u COMSPEC SHELL=/bin/sh ENV= PS1='dos> ' PC_FRONTEND=terminal PC_SOUND=off PC_DATETIME=2026-03-02T10:00:00 LANG=C.UTF-8 $PROGRAM"
-sleep 0.5
-T has-session -t k 2>/dev/null || { echo "FAIL: tmux did not start"; exit 1; }
 
 wait_row 8 "Kelvarno"
 key Enter

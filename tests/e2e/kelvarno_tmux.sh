@@ -8,10 +8,7 @@
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
 e2e_start kelvarno "${1:?usage: kelvarno_tmux.sh BIN_DIR}" kelvarno-e2e
-if PC_FRONTEND=terminal "$PROGRAM" </dev/null 2>&1 | grep -q "frente de terminal no está disponible"; then
-  echo "the terminal front end is not built yet: skipped"
-  exit 77
-fi
+e2e_needs_terminal
 
 TARGET=k
 # A click as the terminal reports it (SGR 1006 press and release, 1-based cell),
@@ -24,15 +21,8 @@ click() {  # column, row [, button: 0 left, 2 right]
 }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-cat >"$WORK/tmux.conf" <<CONF
-set -g default-terminal tmux-256color
-set -g escape-time 25
-set -g remain-on-exit on
-CONF
-T new-session -d -x 80 -y 25 -s k \
+e2e_session k "$WORK" \
   "env PC_FRONTEND=terminal PC_SOUND=off PC_DATETIME=2026-03-02T10:00:00 LANG=C.UTF-8 $PROGRAM"
-sleep 0.5
-T has-session -t k 2>/dev/null || { echo "FAIL: tmux did not start"; exit 1; }
 
 # The start screen: background, banner, bar, clock at column 69, about box.
 wait_row 8 "Kelvarno"

@@ -10,11 +10,6 @@ n=0
 source "$(dirname "$0")/lib/tmux.sh"
 e2e_start parlix "${1:?usage: parlix_runner_goodbye_tmux.sh BIN_DIR}" parlix-runner-e2e
 
-cat >"$WORK/tmux.conf" <<CONF
-set -g default-terminal tmux-256color
-set -g escape-time 25
-set -g remain-on-exit on
-CONF
 mkdir -p "$WORK/sub"
 printf '#!/bin/sh\necho "el programa corrio"\ncd sub && exec sleep 0.3\n' >"$WORK/prog.sh"
 chmod +x "$WORK/prog.sh"
@@ -34,7 +29,7 @@ wait_end() {
 
 # The runner.
 TARGET=r
-T new-session -d -x 80 -y 25 -s r -c "$WORK" "PC_SOUND=off LANG=C.UTF-8 $PROGRAM --ejecutar; echo status=\$?"
+e2e_session r "$WORK" "PC_SOUND=off LANG=C.UTF-8 $PROGRAM --ejecutar; echo status=\$?"
 wait_row 9 " INTRODUCE RUTA y NOMBRE:"
 [ "$(row 7)" == " Directorio Actual: C:\\${WORK#/}>" ] || fail "directory row: '$(row 7)'"
 key prog.sh Enter
@@ -57,7 +52,7 @@ wait_end 0 5
 
 # The goodbye: Braille cells in the middle rows, then the text screen, cleared.
 TARGET=g
-T new-session -d -x 80 -y 25 -s g -c "$WORK" "PC_SOUND=off LANG=C.UTF-8 $PROGRAM --adios; echo status=\$?"
+e2e_session g "$WORK" "PC_SOUND=off LANG=C.UTF-8 $PROGRAM --adios; echo status=\$?"
 braille=
 for i in $(seq 60); do
   [ "$(braille_rows)" -ge 4 ] && { braille=yes; break; }
@@ -75,7 +70,7 @@ wait_end 0 10
 # error page, and a key ends it.
 for setting in "LANG=C LC_ALL=C" "TERM=linux"; do
   TARGET=c$((++n))
-  T new-session -d -x 80 -y 25 -s "$TARGET" -c "$WORK" "PC_SOUND=off $setting $PROGRAM --adios 2>/dev/null; echo status=\$?"
+  e2e_session "$TARGET" "$WORK" "PC_SOUND=off $setting $PROGRAM --adios 2>/dev/null; echo status=\$?"
   wait_row 5 "ERROR DE GRAFICOS:  FALTARON LOS ARCHIVOS : *.BGI, Y, *.CHR"
   wait_row 10 "ARCHIVO ESPECIFICO: No se detect"
   key Space

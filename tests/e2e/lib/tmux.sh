@@ -2,6 +2,8 @@
 # where tmux or the terminal front end is missing, and gives each script a private tmux
 # server that goes away with it.
 #   e2e_start NAME BIN_DIR SOCKET_PREFIX   sets PROGRAM, WORK, SOCKET; T runs tmux there
+#   e2e_needs_terminal                      skips where the terminal front end is not built
+#   e2e_session NAME DIR COMMAND            an 80x25 session running COMMAND in DIR
 
 FAILS=0
 fail() { echo "FAIL: $*"; FAILS=$((FAILS + 1)); }
@@ -16,8 +18,27 @@ e2e_start() {
   export LC_ALL=C.UTF-8
   WORK=$(mktemp -d)
   SOCKET=$3-$$
-  : >"$WORK/tmux.conf"
+  # A real terminal type, a lone Esc at once, and the pane kept after the program ends
+  # so that what it leaves can be read (a script may write its own instead).
+  cat >"$WORK/tmux.conf" <<CONF
+set -g default-terminal tmux-256color
+set -g escape-time 25
+set -g remain-on-exit on
+CONF
   trap 'T kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
+}
+
+e2e_needs_terminal() {
+  if PC_FRONTEND=terminal "$PROGRAM" </dev/null 2>&1 | grep -q "frente de terminal no está disponible"; then
+    echo "the terminal front end is not built yet: skipped"
+    exit 77
+  fi
+}
+
+e2e_session() {
+  T new-session -d -x 80 -y 25 -s "$1" -c "$2" "$3"
+  sleep 0.3
+  T has-session -t "$1" 2>/dev/null || { echo "FAIL: tmux did not start"; exit 1; }
 }
 
 # Reading and typing into the session named by $TARGET.
