@@ -9,6 +9,8 @@
 
 #include "platform/bios.h"
 #include "platform/core/machine_internal.h"
+#include "platform/core/output_files.h"
+#include "platform/core/shown_value.h"
 #include "platform/core/state.h"
 #include "platform/host/restore.h"
 #include "platform/host/trace_file.h"
@@ -23,6 +25,7 @@ Machine* g_machine = nullptr;
 constexpr int64_t kFrameNs = 16666667;  // 60 frames a second
 constexpr double kTickUs = 1e6 / irq::kTicksPerSecond;
 constexpr int kBusyPolls = 64;
+constexpr size_t kMaxErrorLine = 400;
 // On the virtual clock a program that computes without ever waiting would hold time
 // still for ever; after this many polls in a row without a wait it is given a tick.
 constexpr int kRunawayPolls = 10000;
@@ -204,6 +207,12 @@ void EmergencyRestore() {
   uart::Close();
 }
 
+// From the stop signal's handler: only the terminal goes back; the serial line, the
+// audio and the logs stay as they are for when the program goes on.
+void StopRestore() {
+  if (g_machine && g_machine->frontEnd) g_machine->frontEnd->EmergencyRestore();
+}
+
 void CloseFrontEnd() {
   auto& m = M();
   if (m.frontEnd) {
@@ -217,11 +226,12 @@ void CloseAudio() {
   auto& m = M();
   FlushTone(NowUs());
   if (m.audio) {
-    m.audio->Close(NowUs());
+    std::string failure = m.audio->Close(NowUs());
+    if (!failure.empty()) NoteWriteFailure(failure);
     m.audio.reset();
   }
   if (m.toneLog) {
-    std::fclose(m.toneLog);
+    CloseChecked(m.toneLog, ToneLogName());
     m.toneLog = nullptr;
   }
 }
@@ -229,8 +239,7 @@ void CloseAudio() {
 void CloseScreenLog() {
   auto& m = M();
   if (m.screenLog) {
-    std::fflush(m.screenLog);
-    if (m.screenLog != stdout) std::fclose(m.screenLog);
+    CloseChecked(m.screenLog, ScreenLogName());
     m.screenLog = nullptr;
   }
 }
@@ -245,6 +254,11 @@ void InitMachine(const Settings& s, const std::string& script, const std::string
   SetSettings(s);
   std::string error;
   if (!ParseScript(script, m.script, error)) Fail(error);
+  if (!s.keysFile.empty()) {
+    Script more;
+    if (!ParseScript(s.keysFile, more, error, "PC_KEYS_FILE")) Fail(error);
+    m.script.steps.insert(m.script.steps.end(), more.steps.begin(), more.steps.end());
+  }
   m.realStartNs = RealNowNs();
   // The DOS clock starts at PC_DATETIME or at the host's local time.
   if (s.dateTime) {
@@ -422,7 +436,10 @@ void Fail(const std::string& message) {
   auto& m = M();
   if (m.testMode) throw std::runtime_error(message);
   host::RestoreAll();
-  std::fprintf(stderr, "%s: %s\n", m.programName.c_str(), message.c_str());
+  // Whatever a message quotes, it reaches the terminal as one line of plain text.
+  std::string line = EscapeControls(message);
+  if (line.size() > kMaxErrorLine) line = line.substr(0, kMaxErrorLine) + "...";
+  std::fprintf(stderr, "%s: %s\n", m.programName.c_str(), line.c_str());
   std::fflush(stderr);
   std::_Exit(2);
 }
@@ -439,7 +456,7 @@ void EndRun(int status) {
   m.ended = true;
   if (m.screenLog) WriteDump(m.screenLog);
   host::RestoreAll();
-  std::fflush(stdout);
+  EndIfWriteFailed();
   std::exit(status);
 }
 
@@ -451,6 +468,7 @@ void EndAtExit() {
   g_machine->ended = true;
   if (g_machine->screenLog) WriteDump(g_machine->screenLog);
   host::RestoreAll();
+  EndIfWriteFailed();
 }
 }  // namespace
 
@@ -480,15 +498,18 @@ namespace pc {
 
 void Boot(int argc, char** argv, const ProgramInfo& info) {
   using namespace core;
+  M().programName = info.name;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help") {
       std::printf("%s %s: %s\nUso: %s%s%s\nAjustes: variables PC_* (véase el README).\n", info.name, info.version,
                   info.summary, info.name, *info.usage ? " " : "", info.usage);
+      EndIfWriteFailed();
       std::exit(0);
     }
     if (a == "--version") {
       std::printf("%s %s\n", info.name, info.version);
+      EndIfWriteFailed();
       std::exit(0);
     }
   }
@@ -515,7 +536,7 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
   // Tones and screens go to their logs.
   if (!s.toneLog.empty()) {
     m.toneLog = std::fopen(s.toneLog.c_str(), "w");
-    if (!m.toneLog) Fail("PC_TONE_LOG=" + s.toneLog + ": cannot write this file");
+    if (!m.toneLog) Fail("PC_TONE_LOG=" + ShownValue(s.toneLog) + ": cannot write this file");
   }
   if (batch) {
     // Its report is standard output; no screen is shown or logged.
@@ -524,11 +545,11 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
       m.screenLog = stdout;
     } else {
       m.screenLog = std::fopen(s.screenLog.c_str(), "w");
-      if (!m.screenLog) Fail("PC_SCREEN_LOG=" + s.screenLog + ": cannot write this file");
+      if (!m.screenLog) Fail("PC_SCREEN_LOG=" + ShownValue(s.screenLog) + ": cannot write this file");
     }
   } else if (!s.screenLog.empty()) {
     m.screenLog = std::fopen(s.screenLog.c_str(), "w");
-    if (!m.screenLog) Fail("PC_SCREEN_LOG=" + s.screenLog + ": cannot write this file");
+    if (!m.screenLog) Fail("PC_SCREEN_LOG=" + ShownValue(s.screenLog) + ": cannot write this file");
   }
   host::AddRestorer(&CloseScreenLog);
   // Audio opens before the terminal is taken, so its complaints stay off the screen.
@@ -545,7 +566,7 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
     if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
     host::AddRestorer(&uart::Close);
   }
-  host::InstallSignalHandlers(&EmergencyRestore, &Resumed);
+  host::InstallSignalHandlers(&EmergencyRestore, &StopRestore, &Resumed);
   std::atexit(&EndAtExit);
   if (s.frontEnd == Settings::FrontEnd::Terminal) {
     m.frontEnd = host::MakeTerminalFrontEnd(error);

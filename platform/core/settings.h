@@ -13,7 +13,8 @@ struct Settings {
   bool virtualClock = true;
   std::optional<std::string> dateTime;  // YYYY-MM-DDTHH:MM:SS
   double speed = 1.0;
-  std::string keys;                     // the script
+  std::string keys;                     // the script of PC_KEYS
+  std::string keysFile;                 // the script of PC_KEYS_FILE, run after it
   std::string screenLog;                // empty: standard output (headless)
   bool screenAttrs = false;
   std::string toneLog;
@@ -34,6 +35,9 @@ struct Settings {
   std::string fixedClasses;           // ..._PRIORIDADES: five letters A, M, B, or none
   bool blocks = true;                 // ..._BLOQUEOS=no makes every block draw miss
 };
+
+// Far above any script written by hand or by a test, far below what would hurt.
+inline constexpr long kMaxKeysFileBytes = 1 << 20;
 
 // Parses the environment; on a malformed value returns false and a one-line message
 // naming the variable and what is expected.

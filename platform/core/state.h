@@ -81,6 +81,8 @@ struct Machine {
 
   // Screen dumps.
   FILE* screenLog = nullptr;
+  // The first output that could not be written, told when the run ends.
+  std::string writeFailure;
 
   // Scripted user.
   Script script;

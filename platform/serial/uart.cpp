@@ -13,6 +13,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/core/shown_value.h"
 #include "platform/host/wait.h"
 #include "platform/ports.h"
 #include "platform/serial/line.h"
@@ -208,7 +209,7 @@ bool Open(const std::string& setting, std::string& info, std::string& error) {
     ok = line::OpenDevice(setting, opened, error);
   else {
     error = "PC_COM1: se esperaba /dev/DISPOSITIVO[:BAUDIOS], pty, pty:ENLACE, tcp-listen:[DIRECCIÓN:]PUERTO o "
-            "tcp:MÁQUINA:PUERTO, no \"" + setting + "\"";
+            "tcp:MÁQUINA:PUERTO, no \"" + core::ShownValue(setting) + "\"";
     ok = false;
   }
   if (!ok) return false;

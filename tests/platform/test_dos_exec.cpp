@@ -119,10 +119,12 @@ TEST_F(DosExec, TheChildsLastDirectoryBecomesTheProgramsOwn) {
     std::string body;
     std::string after;
   } cases[] = {
-      {"cd down two levels", "cd a/b; sleep 0.2", top + "/a/b"},
-      {"cd into a directory, then remove it", "cd gone; rmdir ../gone; sleep 0.2", top},
-      {"no cd at all", "sleep 0.05", top},
-      {"a stopped child goes on", "cd a; kill -STOP $$; sleep 0.2", top + "/a"},
+      {"cd down two levels and end at once", "cd a/b", top + "/a/b"},
+      {"cd twice, the last one counts", "cd a/b; cd ../..; cd a", top + "/a"},
+      {"cd into a directory, then remove it", "cd gone; rmdir ../gone", top},
+      {"no cd at all", "true", top},
+      {"a stopped child goes on", "cd a; kill -STOP $$; cd b", top + "/a/b"},
+      {"a subshell's cd is its own", "(cd a)", top},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -116,7 +116,8 @@ std::vector<Screen> ParseDumps(const std::string& text) {
   return out;
 }
 
-Result RunProgram(const std::string& program, const Env& env, const std::vector<std::string>& args) {
+Result RunProgram(const std::string& program, const Env& env, const std::vector<std::string>& args,
+                  const std::string& stdoutPath) {
   char dir[] = "/tmp/pcrunXXXXXX";
   if (!mkdtemp(dir)) throw std::runtime_error("mkdtemp");
   std::string screenLog = std::string(dir) + "/screens", toneLog = std::string(dir) + "/tones",
@@ -133,7 +134,9 @@ Result RunProgram(const std::string& program, const Env& env, const std::vector<
     dup2(fd, 2);
     int nul = open("/dev/null", O_RDWR);
     dup2(nul, 0);
-    int out = open(outLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // Standard output is kept for Result::output unless the test names its own file.
+    int out = stdoutPath.empty() ? open(outLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                                 : open(stdoutPath.c_str(), O_WRONLY);
     dup2(out, 1);
     std::string path = BinDir() + "/" + program;
     std::vector<char*> argv;

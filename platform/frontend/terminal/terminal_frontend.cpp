@@ -317,6 +317,8 @@ void TerminalFrontEnd::Resume() {
   // After a stop the terminal may have been restored behind curses' back: leave
   // properly first, so that entering again sets everything up.
   if (!screen_->Left()) screen_->Leave();
+  // A stop's restore pointed standard error back at the terminal: redirect it afresh.
+  RestoreStderr();
   RedirectStderr();
   screen_->Enter();
   Resize();
