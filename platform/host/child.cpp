@@ -94,6 +94,17 @@ struct Start {
   int maxFd;
 };
 
+// Closes descriptors first..max but keep, in one call where the kernel has one.
+void CloseFrom(int first, int keep, int max) {
+#ifdef SYS_close_range
+  if ((keep <= first || ::syscall(SYS_close_range, first, keep - 1, 0) == 0) &&
+      ::syscall(SYS_close_range, keep + 1, ~0U, 0) == 0)
+    return;
+#endif
+  for (int fd = first; fd <= max; ++fd)
+    if (fd != keep) ::close(fd);
+}
+
 // In the new process, before the program replaces it: only async-signal-safe calls.
 [[noreturn]] void BecomeChild(const Start& s) {
   if (s.tty >= 0) {
@@ -111,8 +122,7 @@ struct Start {
     ::dup2(STDERR_FILENO, STDOUT_FILENO);
   }
   // The serial line, pipes and the terminal's other descriptors stay here.
-  for (int fd = 3; fd <= s.maxFd; ++fd)
-    if (fd != s.reportFd) ::close(fd);
+  CloseFrom(3, s.reportFd, s.maxFd);
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
   sigemptyset(&byDefault.sa_mask);
@@ -186,7 +196,9 @@ int RunChild(const std::string& program, const std::vector<std::string>& args, c
         if (!now.empty()) followed = now;
       }
       int status = 0;
-      pid_t r = ::waitpid(pid, &status, err ? 0 : WNOHANG | WUNTRACED);
+      // Sharing the directory, there is nothing to sample: the wait just blocks.
+      const bool sampling = !shared && !err;
+      pid_t r = ::waitpid(pid, &status, sampling ? WNOHANG | WUNTRACED : err ? 0 : WUNTRACED);
       if (r == pid && WIFSTOPPED(status)) {
         // Nothing here can take a stopped job back later: it goes on at once.
         if (tty >= 0) ::tcsetpgrp(tty, pid);
@@ -194,7 +206,7 @@ int RunChild(const std::string& program, const std::vector<std::string>& args, c
         continue;
       }
       if (r == pid || (r < 0 && errno != EINTR)) break;
-      Pause10Ms();
+      if (sampling) Pause10Ms();
     }
     if (!followed.empty()) (void)!::chdir(followed.c_str());
     LeaveARemovedDirectory();

@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/run_program.h"
@@ -77,12 +78,18 @@ inline Outcome RunKelvarno(const std::string& keys, support::Env extra = {}) {
   return out;
 }
 
-// Runs kelvarno into the method: `keys` follow the Enter that starts it. The first of
-// `screens` is dumped just before that Enter, so its time is the start of the run.
+// Runs kelvarno along the menu path (which dumps the menu on the way) into a
+// simulation: `keys` follow the Enter that starts it. The first of `screens` is dumped
+// just before that Enter, so its time is the start of the run.
+inline Outcome RunFromMenu(const std::string& path, const Draws& draws, const std::string& keys,
+                           support::Env extra = {}) {
+  extra.insert(extra.begin(), {"PC_RANDOM", draws.Env()});
+  return RunKelvarno(path + " idle dump Enter " + keys, std::move(extra));
+}
+
 inline Outcome RunMethod(Method m, const Draws& draws, const std::string& keys,
                          support::Env extra = {}) {
-  extra.insert(extra.begin(), {"PC_RANDOM", draws.Env()});
-  return RunKelvarno(MenuPath(m) + " idle dump Enter " + keys, extra);
+  return RunFromMenu(MenuPath(m), draws, keys, std::move(extra));
 }
 
 // Virtual milliseconds that toolkit drawing with a step delay takes.
