@@ -61,6 +61,10 @@ bool FrontEndWantsFrame(int64_t nowUs) {
 
 void MaybePresent(bool force = false) {
   auto& m = M();
+  if (GraphicsOn()) {
+    PresentGraphics();
+    return;
+  }
   if (!m.frontEnd) return;
   int64_t now = RealNowNs();
   if (!force && now - m.lastPresentNs < kFrameNs) return;
@@ -141,7 +145,7 @@ void SleepUntil(int64_t until) {
   }
   int64_t ns = int64_t(double(until - now) * 1000.0 / m.settings.speed);
   if (m.frontEnd && !m.everPresented) ns = 0;
-  if (m.frontEnd && ScreenChanged(CurrentScreenState())) {
+  if (m.frontEnd && !GraphicsOn() && ScreenChanged(CurrentScreenState())) {
     int64_t due = m.lastPresentNs + kFrameNs - RealNowNs();
     ns = std::min(ns, std::max<int64_t>(due, 0));
   }
@@ -418,6 +422,23 @@ bool SuspendFrontEnd() {
   if (!m.frontEnd) return false;
   m.frontEnd->Suspend(CurrentScreenState());
   return true;
+}
+
+void HoldFrontEnd(const std::string& utf8Text) {
+  auto& m = M();
+  if (!m.frontEnd) return;
+  int b = m.frontEnd->HoldUntilKey(utf8Text);
+  if (b < 0) return;
+  DeliverKey(b == 13 || b == 10 ? keys::kEnter
+             : b == 27             ? keys::kEsc
+             : b > 32 && b < 127   ? keys::ForChar(uint8_t(b))
+                                   : keys::kSpace);
+}
+
+void RedrawText() {
+  auto& m = M();
+  m.everPresented = false;
+  MaybePresent(true);
 }
 
 void ResumeFrontEnd() {
