@@ -89,21 +89,31 @@ int main(int argc, char** argv) {
   double overhead = 1e9;
   for (int i = 0; i < 3; ++i) overhead = std::min(overhead, Kelvarno(program, dir, "vacio", "vacio2"));
 
+  // Each copy starts with the last one's file gone and its dirty pages written out, so
+  // none pays for another's write-back; the order changes from round to round.
+  auto fresh = [&] {
+    fs::remove(dir / "copia");
+    sync();
+  };
   double tk = 1e9, tdd = 1e9, tcp = 1e9;
   bool same = true;
-  for (int round = 0; round < 3; ++round) {
-    fs::remove(dir / "copia");
-    tdd = std::min(tdd, Shell("dd if=" + d + "/fuente of=" + d + "/copia bs=10000 status=none"));
-    fs::remove(dir / "copia");
-    tk = std::min(tk, Kelvarno(program, dir, "fuente", "copia") - overhead);
-    same = same && SameBytes(dir / "fuente", dir / "copia");
-    fs::remove(dir / "copia");
-    tcp = std::min(tcp, Shell("cp " + d + "/fuente " + d + "/copia"));
+  for (int round = 0; round < 4; ++round) {
+    for (int k = 0; k < 3; ++k) {
+      fresh();
+      switch ((k + round) % 3) {
+        case 0: tdd = std::min(tdd, Shell("dd if=" + d + "/fuente of=" + d + "/copia bs=10000 status=none")); break;
+        case 1:
+          tk = std::min(tk, Kelvarno(program, dir, "fuente", "copia") - overhead);
+          same = same && SameBytes(dir / "fuente", dir / "copia");
+          break;
+        case 2: tcp = std::min(tcp, Shell("cp " + d + "/fuente " + d + "/copia")); break;
+      }
+    }
   }
   fs::remove_all(dir);
 
   const double mb = double(megabytes);
-  std::printf("copy of %ld MB (best of 3; kelvarno's start and end, %.3f s, taken off)\n", megabytes, overhead);
+  std::printf("copy of %ld MB (best of 4; kelvarno's start and end, %.3f s, taken off)\n", megabytes, overhead);
   std::printf("  kelvarno CopyFile : %7.3f s  %8.1f MB/s%s\n", tk, mb / tk, same ? "" : "  (COPY DIFFERS)");
   std::printf("  dd bs=10000       : %7.3f s  %8.1f MB/s\n", tdd, mb / tdd);
   std::printf("  cp                : %7.3f s  %8.1f MB/s\n", tcp, mb / tcp);

@@ -7,12 +7,15 @@
 #include "dispatcher/methods.h"
 #include "platform/console.h"
 #include "platform/random.h"
+#include "platform/trace.h"
+#include "platform/workload.h"
 
 namespace dispatcher {
 
 namespace {
 
 constexpr char kEsc = 27;
+using pc::trace::State;
 
 using Queue = std::array<int32_t, 6>;  // positions 1 (head) to 5 (tail)
 
@@ -20,12 +23,18 @@ std::string QueueLine(int i, int32_t time) {
   return ProcessLine(i) + std::to_string(time);
 }
 
-// Runs the head for its time; a tick that draws its own number blocks it.
-void ServeHead(int32_t n) {
+// Runs the head (process `id` of the trace) for its time; a tick that draws its own
+// number blocks it.
+void ServeHead(int id, int32_t n) {
   Line("Ejecutando Tiempo de CPU: " + std::to_string(n) + "-> ");
+  pc::trace::Change(id, State::Running, n);
+  int32_t left = 0;  // a blocked process leaves the queue with the rest of its time undone
   for (int32_t k = 1; k <= n; ++k) {
     Write(" " + std::to_string(k));
-    if (pc::rnd::Random(10) == k) {
+    pc::trace::Tick();
+    if (pc::workload::BlockDraw(k)) {
+      left = n - k;
+      pc::trace::Change(id, State::Blocked, left);
       Beep(1000, 300);
       WriteBlink("~");
       LedAlarm();
@@ -35,14 +44,18 @@ void ServeHead(int32_t n) {
     Pause(800);
   }
   WriteIn(kWhite, kBlack, " Terminado");
+  pc::trace::Change(id, State::Finished, left);
+  if (id == kProcesses) pc::trace::Summary();  // the workload's five have all run
   EndLine();
 }
 
-}  // namespace
-
-void RunFifo() {
+// The stream from its start until Esc.
+void Stream() {
   namespace con = pc::con;
   Queue queue{};
+  // The trace numbers the processes in the order they joined: 1 to 5, then 6, 7, ...
+  std::array<int, 6> ids{};
+  int nextId = kProcesses + 1;
   con::ClrScr();
   BreakOff();
   con::ClrScr();
@@ -50,11 +63,13 @@ void RunFifo() {
   EndLine();
 
   for (int i = 1; i <= kProcesses; ++i) {
-    queue[i] = PickCpuTime(true);
+    queue[i] = DrawCpuTime(i, true);
+    ids[i] = i;
     Write("Nuevo " + QueueLine(i, queue[i]));
     EndLine();
     Pause(500);
   }
+  pc::trace::Start("FIFO", queue.data());
   Line("Pulse [ENTER] para Continar");
   WaitEnter();
   DeleteLine(2);
@@ -63,6 +78,7 @@ void RunFifo() {
     SetColours(kWhite, kBlack);
     Beep(450, 500);
     Line("Listo-> " + std::to_string(queue[1]));
+    pc::trace::Change(ids[1], State::Ready, queue[1]);
     Pause(1000);
     DeleteLine(2);
 
@@ -75,10 +91,12 @@ void RunFifo() {
     DeleteLine(2);
 
     EndLine();
-    ServeHead(queue[1]);
+    ServeHead(ids[1], queue[1]);
 
-    for (int i = 1; i < kProcesses; ++i) queue[i] = queue[i + 1];
+    for (int i = 1; i < kProcesses; ++i) queue[i] = queue[i + 1], ids[i] = ids[i + 1];
     queue[kProcesses] = pc::rnd::Random(10);
+    ids[kProcesses] = nextId++;
+    pc::trace::Arrive(ids[kProcesses], queue[kProcesses]);
 
     EndLine();
     NormalColours();
@@ -101,6 +119,13 @@ void RunFifo() {
       if (c == kEsc) return;
     }
   }
+}
+
+}  // namespace
+
+void RunFifo() {
+  Stream();
+  pc::trace::Leave();
 }
 
 }  // namespace dispatcher

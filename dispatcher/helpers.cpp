@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/random.h"
+#include "platform/workload.h"
 
 namespace dispatcher {
 
@@ -48,6 +49,11 @@ int32_t PickCpuTime(bool zeroAllowed) {
     if (!zeroAllowed && t == 0) continue;
     return t;
   }
+}
+
+int32_t DrawCpuTime(int process, bool zeroAllowed) {
+  if (const auto fixed = pc::workload::FixedCpuTime(process, zeroAllowed)) return *fixed;
+  return PickCpuTime(zeroAllowed);
 }
 
 void BreakOff() {

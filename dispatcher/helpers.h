@@ -31,6 +31,8 @@ bool AllSlotsAre(const ProcessTable& table, int32_t value);
 std::string ProcessLine(int i);
 // One process's random CPU time, 0..9 (1..9 when zero is not allowed).
 int32_t PickCpuTime(bool zeroAllowed);
+// Process i's CPU time: the one the workload settings fix, else PickCpuTime.
+int32_t DrawCpuTime(int process, bool zeroAllowed);
 
 // Ctrl-Break checking off: the DOS break flag and the console's check.
 void BreakOff();

@@ -9,6 +9,8 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/random.h"
+#include "platform/trace.h"
+#include "platform/workload.h"
 
 namespace dispatcher {
 
@@ -21,6 +23,7 @@ constexpr int32_t kFinished = -1;
 using Classes = std::array<Priority, 6>;
 
 enum class Pass { A, M, Round };
+using pc::trace::State;
 
 std::string PriorityText(Priority p) { return std::string(" Prioridad: ") + PriorityLetter(p); }
 
@@ -33,9 +36,12 @@ void WriteHeader(const std::vector<std::string_view>& lines) {
 }
 
 // The five times (zero excluded), then the five classes, and a line for each process.
-void DrawProcesses(ProcessTable& table, Classes& classes) {
-  for (int i = 1; i <= kProcesses; ++i) table[i] = PickCpuTime(false);
-  for (int i = 1; i <= kProcesses; ++i) classes[i] = PriorityOf(pc::rnd::Random(3));
+void DrawProcesses(ProcessTable& table, Classes& classes, std::string_view method) {
+  for (int i = 1; i <= kProcesses; ++i) table[i] = DrawCpuTime(i, false);
+  for (int i = 1; i <= kProcesses; ++i) classes[i] = PriorityOf(pc::workload::PriorityDraw(i));
+  std::string letters;
+  for (int i = 1; i <= kProcesses; ++i) letters += PriorityLetter(classes[i]);
+  pc::trace::Start(method, table.data(), letters);
   for (int i = 1; i <= kProcesses; ++i) {
     Line(ProcessLine(i));
     Pause(500);
@@ -49,17 +55,22 @@ void DrawProcesses(ProcessTable& table, Classes& classes) {
 void Turn(ProcessTable& table, int p, Pass pass, bool quantum) {
   EndLine();
   WriteIn(kWhite, kBlack, "!Listo: Ejecutando: ");
+  pc::trace::Change(p, State::Ready, table[p]);
+  pc::trace::Change(p, State::Running, table[p]);
   NormalColours();
   Write("Proceso # " + std::to_string(p) + " ->");
   const int32_t n = table[p];
   for (int32_t k = 1; k <= n; ++k) {
     Write(" " + std::to_string(k));
+    pc::trace::Tick();
     if (quantum && k == Quantum && table[p] >= Quantum) {
       table[p] -= Quantum;
+      pc::trace::Change(p, table[p] == 0 ? State::Finished : State::Ready, table[p]);
       if (table[p] == 0) table[p] = kFinished;
       return;
     }
-    if (pc::rnd::Random(10) == k) {
+    if (pc::workload::BlockDraw(k)) {
+      pc::trace::Change(p, State::Blocked, k);
       Beep(1000, 500);
       WriteBlink("~");
       LedAlarm();
@@ -71,11 +82,13 @@ void Turn(ProcessTable& table, int p, Pass pass, bool quantum) {
     Pause(500);
   }
   WriteIn(kWhite, kBlack, " Terminado");
+  pc::trace::Change(p, State::Finished, 0);
   table[p] = kFinished;
 }
 
 // What sets quantum with priorities apart from priorities.
 struct Variant {
+  std::string_view method;  // the method word of the trace
   std::vector<std::string_view> header;
   bool quantum;      // the third tick takes a quantum and ends the turn
   bool statusLists;  // a status list after each pass and each round
@@ -135,10 +148,11 @@ void RunVariant(const Variant& variant) {
   do {
     Run run{variant};
     WriteHeader(variant.header);
-    DrawProcesses(run.table, run.classes);
+    DrawProcesses(run.table, run.classes, variant.method);
     ServePass(run, Pass::A);
     ServePass(run, Pass::M);
     ServeRounds(run);
+    pc::trace::Complete();
     Line(variant.question);
   } while (AskRepeat());
 }
@@ -150,6 +164,7 @@ constexpr std::string_view kPrioritiesLine2 = "              a Ejecutar...B=Baja
 
 void RunPriorities() {
   static const Variant kPriorities = {
+      "Prioridades",
       {kPrioritiesLine1, kPrioritiesLine2},
       false,
       false,
@@ -161,6 +176,7 @@ void RunPriorities() {
 
 void RunQuantumPriorities() {
   static const Variant kQuantumPriorities = {
+      "Quantum_Prioridades",
       {"Quantum-Prioridades=Rotación por Prioridades=Round Robin y Prioridades"_cp, kPrioritiesLine1,
        kPrioritiesLine2, "Quantum asigna 3 segundos de CPU de ejecución a cada Proceso"_cp,
        "A todos les da minimo una pasada por cada Rotación"_cp},

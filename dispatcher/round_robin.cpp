@@ -6,6 +6,8 @@
 #include "dispatcher/methods.h"
 #include "platform/console.h"
 #include "platform/random.h"
+#include "platform/trace.h"
+#include "platform/workload.h"
 
 namespace dispatcher {
 
@@ -13,23 +15,33 @@ namespace {
 
 constexpr int32_t kFinished = 0;
 constexpr int32_t kBlocked = -1;
+using pc::trace::State;
+
+// A turn that did not block ends with the time used up or the quantum: back to the rotation.
+void LeaveCpu(const ProcessTable& table, int p) {
+  pc::trace::Change(p, table[p] == kFinished ? State::Finished : State::Ready, table[p]);
+}
 
 void Turn(ProcessTable& table, SavedTimes& saved, int p) {
   int quantumUsed = 0;
   EndLine();
   if (table[p] == kFinished) return;
   WriteIn(kWhite, kBlack, "Listo");
+  pc::trace::Change(p, State::Ready, table[p]);
   Pause(1000);
   DeleteLine(1);
   NormalColours();
   Write("Ejecutando: ");
   Write("Proceso " + std::to_string(p) + ": ");
+  pc::trace::Change(p, State::Running, table[p]);
   const int32_t n = table[p];
   for (int32_t k = 1; k <= n; ++k) {
     Write(" " + std::to_string(k));
+    pc::trace::Tick();
     // Process 5 pays for its tick before the draw, so a blocking tick costs it a second.
     if (p == kProcesses) --table[p];
-    if (pc::rnd::Random(10) == k) {
+    if (pc::workload::BlockDraw(k)) {
+      pc::trace::Change(p, State::Blocked, table[p]);
       Beep(1000, 250);
       WriteBlink("~");
       LedAlarm();
@@ -41,8 +53,9 @@ void Turn(ProcessTable& table, SavedTimes& saved, int p) {
     if (p != kProcesses) --table[p];
     ++quantumUsed;
     Pause(500);
-    if (quantumUsed == Quantum) return;
+    if (quantumUsed == Quantum) break;
   }
+  LeaveCpu(table, p);
 }
 
 void Summary(const ProcessTable& table) {
@@ -67,7 +80,8 @@ void OneRun() {
   Write("Tiempo asignado a cada proceso por Rotacion");
   EndLine();
 
-  for (int i = 1; i <= kProcesses; ++i) table[i] = PickCpuTime(false);
+  for (int i = 1; i <= kProcesses; ++i) table[i] = DrawCpuTime(i, false);
+  pc::trace::Start("Round_Robin(Quantum)", table.data());
   for (int i = 1; i <= kProcesses; ++i) {
     Line(ProcessLine(i));
     Pause(500);
@@ -79,8 +93,14 @@ void OneRun() {
     for (int p = 1; p <= kProcesses; ++p) Turn(table, saved, p);
     Summary(table);
     for (int i = 1; i <= kProcesses; ++i)
-      if (table[i] == kBlocked) table[i] = saved[i];
-    if (AllSlotsAre(table, kFinished)) return;
+      if (table[i] == kBlocked) {
+        table[i] = saved[i];
+        LeaveCpu(table, i);  // process 5 may have paid its last second on the blocking tick
+      }
+    if (AllSlotsAre(table, kFinished)) {
+      pc::trace::Complete();
+      return;
+    }
     EndLine();
     SetColours(kWhite, kBlack);
     Beep(450, 250);

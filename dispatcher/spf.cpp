@@ -6,10 +6,14 @@
 #include "dispatcher/methods.h"
 #include "platform/console.h"
 #include "platform/random.h"
+#include "platform/trace.h"
+#include "platform/workload.h"
 
 namespace dispatcher {
 
 namespace {
+
+using pc::trace::State;
 
 constexpr int32_t TimeFinished = 9999;
 constexpr int32_t TimeBlocked = 10000;
@@ -33,16 +37,18 @@ void ProcessList(const ProcessTable& table) {
 }
 
 // The "Listo" notice for process p, shown for a second and deleted, then the run line.
-void AnnounceRun(int32_t p) {
+void AnnounceRun(int32_t p, int32_t m) {
   EndLine();
   Pause(500);
   EndLine();
   WriteBlink("Listo");
+  pc::trace::Change(p, State::Ready, m);
   NormalColours();
   Write(" Proceso: " + std::to_string(p));
   Pause(1000);
   DeleteLine(2);
   Line("Ejecutando Proceso: " + std::to_string(p));
+  pc::trace::Change(p, State::Running, m);
   EndLine();
 }
 
@@ -51,14 +57,16 @@ void Serve(ProcessTable& table, SavedTimes& saved, bool blocking) {
   bool found = false;
   int32_t m = MinCpuTime(table, kProcesses);
   int32_t p = IndexOfTime(m, table, kProcesses, found);
-  AnnounceRun(p);
+  AnnounceRun(p, m);
   for (int32_t k = m; k >= 1; --k) {
     Write(k);
+    pc::trace::Tick();
     EndLine();
     Pause(800);
-    if (blocking && pc::rnd::Random(10) == k) {
+    if (blocking && pc::workload::BlockDraw(k)) {
       saved[p] = int16_t(table[p]);
       table[p] = TimeBlocked;
+      pc::trace::Change(p, State::Blocked, saved[p]);
       Beep(1000, 50);
       WriteBlink("~");
       LedAlarm();
@@ -66,7 +74,10 @@ void Serve(ProcessTable& table, SavedTimes& saved, bool blocking) {
       break;
     }
   }
-  if (table[p] != TimeBlocked) table[p] = TimeFinished;
+  if (table[p] != TimeBlocked) {
+    table[p] = TimeFinished;
+    pc::trace::Change(p, State::Finished, 0);
+  }
 }
 
 void OneRun() {
@@ -78,13 +89,14 @@ void OneRun() {
   EndLine();
 
   for (int i = 1; i <= kProcesses; ++i) {
-    table[i] = PickCpuTime(true);
+    table[i] = DrawCpuTime(i, true);
     WriteBlink("Nuevo");
     NormalColours();
     Write("Proceso " + std::to_string(i));
     Pause(1000);
     DeleteLine(2);
   }
+  pc::trace::Start("SPF", table.data());
 
   do {
     ProcessList(table);
@@ -102,7 +114,10 @@ void OneRun() {
   Pause(1500);
   DeleteLine(2);
   for (int i = 1; i <= kProcesses; ++i)
-    if (table[i] != TimeFinished) table[i] = saved[i];
+    if (table[i] != TimeFinished) {
+      table[i] = saved[i];
+      pc::trace::Change(i, State::Ready, saved[i]);
+    }
 
   do {
     if (MinCpuTime(table, kProcesses) <= 10) Serve(table, saved, false);
@@ -111,6 +126,7 @@ void OneRun() {
       WriteIn(kWhite, kBlack, table[i] == TimeFinished ? " Terminado" : " Pendiente");
     }
   } while (!AllSlotsAre(table, TimeFinished));
+  pc::trace::Complete();
 }
 
 }  // namespace

@@ -21,8 +21,11 @@ char AskChangeDirectory() {
   toolkit::DrawLabelBox(28, 12, 14, 1, true, 0, toolkit::FrameDouble, " !La Unidad Actual Ya No Es válida! "_cp,
                         " ¿Cambiamos de SubDirectorio? [S/N]  "_cp);
   char key;
-  do key = toolkit::UpperChar(pc::con::ReadKey());
-  while (key != 'S' && key != 'N' && key != kEsc);
+  do {
+    key = toolkit::UpperChar(pc::con::ReadKey());
+    // An extended key's scan code (Del is 53h, "S") is not an answer.
+    if (key == 0) pc::con::ReadKey();
+  } while (key != 'S' && key != 'N' && key != kEsc);
   toolkit::HideCursor();
   return key;
 }

@@ -50,9 +50,12 @@ bool DriveUsable() { return pc::dos::DiskSize(0) != -1; }
 
 bool DiskStatusPanel(DialogState& state, const PanelLayout& layout, bool whole) {
   toolkit::SetColors(14, 1);
-  // A directory DOS can no longer report keeps the text last read.
+  // A directory DOS can no longer report (removed from under the program) is shown
+  // as last read, by this dialog or an earlier one.
+  static std::string lastRead;
   std::string dir;
-  if (pc::dos::GetCurDir(dir) == 0) state.currentDirectory.Assign(dir);
+  if (pc::dos::GetCurDir(dir) == 0) lastRead = dir;
+  state.currentDirectory.Assign(lastRead);
   Put(32, 12, std::string(size_t(layout.blanks), ' '));
   Put(32, 12, FittedDirectory(state.currentDirectory.View(), layout) + ">");
 

@@ -51,10 +51,13 @@ void recibe_letra(char* bus, char c) { agrega(bus, c); }
 bool toma_byte() {
   for (;;) {
     if (!(pc::port::In(pc::port::kCom1LineStatus) & pc::port::kDataReady)) return false;
-    // A carrier that came back is a new peer on a listening line: its "@" opens a new
-    // conversation.
+    // A carrier that came back is a new peer (a listening line, a device line back after
+    // a drop): its "@" opens a new conversation, and the old peer's unfinished line goes.
     uint8_t modem = pc::port::In(kCom1ModemStatus);
-    if ((modem & kCarrierChanged) && (modem & kCarrier)) primer_byte = true;
+    if ((modem & kCarrierChanged) && (modem & kCarrier)) {
+      primer_byte = true;
+      limpia_bus(bus_entrada);
+    }
     uint8_t b = pc::port::In(pc::port::kCom1);
     bool primero = primer_byte;
     primer_byte = false;

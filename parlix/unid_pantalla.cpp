@@ -1,4 +1,5 @@
 // UNID: screen save and restore, cursor, colours and positioned text.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +44,18 @@ void Rellena(int x1, int y1, int x2, int y2, char caracter, int atributo) {
     celdas[i + 1] = char(uint8_t(atributo));
   }
   con::PutText(x1, y1, x2, y2, celdas.data());
+}
+
+int Celdas(int x, int y, std::string_view texto, int atributo) {
+  size_t n = std::min(texto.size(), size_t(std::max(pc::video::kColumns - x + 1, 0)));
+  if (n == 0) return x;
+  std::vector<char> celdas(n * 2);
+  for (size_t i = 0; i < n; ++i) {
+    celdas[2 * i] = texto[i];
+    celdas[2 * i + 1] = char(uint8_t(atributo));
+  }
+  con::PutText(x, y, x + int(n) - 1, y, celdas.data());
+  return x + int(n);
 }
 
 }  // namespace unid

@@ -1,4 +1,5 @@
 // PARLIX1: the opening screen, the echo of typed keys and the results window.
+#include <algorithm>
 #include <string>
 
 #include "parlix/parlix1.h"
@@ -28,7 +29,9 @@ void aviso(std::string_view texto) {
   con::Write(texto);
 }
 
-void muestra_linea(char* linea, const char* letrero) {
+// A received line goes into its row as cells: what the other PC sends never acts on the
+// console (no line feed, no bell) and cannot leave the results window.
+void muestra_linea(char* linea, const char* letrero, bool recibida) {
   ventana(vm.x1, vm.y1, vm.x2, vm.y2, 7);
   con::GotoXY(1, 1);
   if (cm.y > vm.y2 - 1) {
@@ -48,7 +51,12 @@ void muestra_linea(char* linea, const char* letrero) {
   con::GotoXY(1, cm.y - 1);
   con::ClrEol();
   con::GotoXY(2, cm.y - 1);
-  con::Write(linea);
+  if (recibida) {
+    int fin = unid::Celdas(vm.x1 + 1, vm.y1 + cm.y - 2, linea, con::TextAttr());
+    con::GotoXY(std::min(fin, int(vm.x2)) - vm.x1 + 1, cm.y - 1);
+  } else {
+    con::Write(linea);
+  }
   CONCURSOR();
 }
 
@@ -68,9 +76,9 @@ void ventana_edit(char c) {
   con::PutChar(c);
 }
 
-void ventana_mensajes(char* linea) { muestra_linea(linea, "Receive[Recibido]<-Puerto 01"); }
+void ventana_mensajes(char* linea) { muestra_linea(linea, "Receive[Recibido]<-Puerto 01", true); }
 
-void ventana_mensajes2(char* linea) { muestra_linea(linea, "Send[Enviado]->Puerto 01"); }
+void ventana_mensajes2(char* linea) { muestra_linea(linea, "Send[Enviado]->Puerto 01", false); }
 
 void ventana_principal() {
   pc::dos::SetBreakFlag(false);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace pc::keys {
 
@@ -35,6 +36,8 @@ inline constexpr Key kCtrlRight{0x74, 0};
 
 // A named key of the script language ("Enter", "F3", "Ctrl+Left" ...).
 std::optional<Key> ByName(std::string_view name);
+// Every key name of the script language, in the table's order.
+std::vector<std::string_view> Names();
 // The key that types a code page 437 character (its US-layout scan code; 0 for
 // characters no key makes, such as accented letters typed through a host keyboard).
 Key ForChar(uint8_t c);

@@ -3,6 +3,8 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/random.h"
+#include "platform/trace.h"
+#include "platform/workload.h"
 #include "scheduling/frame.h"
 #include "scheduling/methods.h"
 #include "toolkit/input.h"
@@ -11,6 +13,7 @@ namespace scheduling {
 namespace {
 
 using namespace toolkit;
+using pc::trace::State;
 
 constexpr Intro kIntro[] = {{15, 15, " Metodo FIFO ", " Primero en llegar...Primero en ser Atendido"}};
 constexpr FrameLayout kLayout = {{}, true, true, {5, FrameSingle, "FIFO"}, "Proceso TCPU"};
@@ -26,6 +29,9 @@ struct Flash {
 constexpr Flash kEndHint[] = {{14, 1, 500}, {2, 0, 500}, {14, 4, 500}, {14, 1, 300}};
 
 int32_t Queue[kProcesses + 1];  // 1 is the head, 5 the tail
+// The trace numbers the processes in the order they joined: 1 to 5, then 6, 7, ...
+int QueueIds[kProcesses + 1];
+int NextId = kProcesses + 1;
 
 bool ShowBlocked() {
   Snapshot before;
@@ -38,25 +44,34 @@ bool ShowBlocked() {
 
 // Runs the head until it ends or blocks.
 bool ServeHead() {
+  const int id = QueueIds[1];
+  const int32_t n = Queue[1];
   ClearMarks();
   Mark(kListoCol, "X");
+  pc::trace::Change(id, State::Ready, n);
   if (Tone(450, 50) || Pause(200)) return true;
   Mark(kEjecucionCol, " ");
   if (Pause(1000)) return true;
   ClearMarks();
   Mark(kEjecucionCol, "X");
+  pc::trace::Change(id, State::Running, n);
   if (Tone(450, 50) || Pause(200)) return true;
-  const int32_t n = Queue[1];
   Field(kFifoFieldCol, Num(n));
   if (Escaped()) return true;
+  int32_t left = 0;  // a blocked process leaves the queue with the rest of its time undone
   for (int32_t k = 1; k <= n; ++k) {
     Field(kTickFieldCol, Num(k));
-    if (pc::rnd::Random(10) == k) {
+    pc::trace::Tick();
+    if (pc::workload::BlockDraw(k)) {
+      left = n - k;
+      pc::trace::Change(id, State::Blocked, left);
       if (Tone(450, 250) || ShowBlock(300, 1, 0) || ShowBlocked()) return true;
       break;
     }
     if (Pause(250)) return true;
   }
+  pc::trace::Change(id, State::Finished, left);
+  if (id == kProcesses) pc::trace::Summary();  // the workload's five have all run
   if (ShowDoneBox(kDone, "[X]")) return true;
   ClearMarks();
   return Escaped();
@@ -68,8 +83,10 @@ bool MoveUp() {
   shot.Save();
   DrawCpuPanel(79);
   if (DrawPanelLabels(" :", 250) || Escaped()) return true;
-  for (int i = 1; i < kProcesses; ++i) Queue[i] = Queue[i + 1];
+  for (int i = 1; i < kProcesses; ++i) Queue[i] = Queue[i + 1], QueueIds[i] = QueueIds[i + 1];
   Queue[kProcesses] = pc::rnd::Random(10);  // no re-draw rule for newcomers
+  QueueIds[kProcesses] = NextId++;
+  pc::trace::Arrive(QueueIds[kProcesses], Queue[kProcesses]);
   for (int i = 1; i <= kProcesses; ++i) {
     PanelValue(i, i < kProcesses ? Num(Queue[i]) : " Nuevo: " + Num(Queue[i]));
     if (Pause(250)) return true;
@@ -82,9 +99,8 @@ bool MoveUp() {
   return Escaped();
 }
 
-}  // namespace
-
-void RunFifo() {
+// The stream from its start until Esc.
+void Stream() {
   pc::dos::SetBreakFlag(BreakSetting);
   pc::con::SetCheckBreak(BreakSetting);
   pc::con::Window(1, 1, 80, 25);
@@ -99,16 +115,26 @@ void RunFifo() {
     if (DrawPanelLabels(" :", 250)) return;
     for (int i = 1; i <= kProcesses; ++i) {
       if (Escaped()) return;
-      Queue[i] = PickCpuTime(true);
+      Queue[i] = DrawCpuTime(i, true);
+      QueueIds[i] = i;
       PanelValue(i, Num(Queue[i]));
       if (Pause(250)) return;
     }
+    NextId = kProcesses + 1;
+    pc::trace::Start("FIFO", Queue);
     if (EnterPrompt(kStartPrompt)) return;
     shot.Restore();
   }
   if (Escaped()) return;
   while (!ServeHead() && !MoveUp()) {
   }
+}
+
+}  // namespace
+
+void RunFifo() {
+  Stream();
+  pc::trace::Leave();
 }
 
 }  // namespace scheduling

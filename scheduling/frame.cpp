@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/random.h"
+#include "platform/workload.h"
 #include "systools/clock.h"
 #include "toolkit/input.h"
 
@@ -164,6 +165,14 @@ int32_t PickCpuTime(bool zeroAllowed, bool escBetweenSteps) {
   }
 }
 
+int32_t DrawCpuTime(int process, bool zeroAllowed, bool escBetweenSteps) {
+  if (const auto fixed = pc::workload::FixedCpuTime(process, zeroAllowed)) {
+    if (escBetweenSteps) Escaped();  // the one check the skipped draw would have made
+    return *fixed;
+  }
+  return PickCpuTime(zeroAllowed, escBetweenSteps);
+}
+
 char ClassLetter(int priority) {
   switch (priority) {
     case kClassA: return 'A';
@@ -173,13 +182,6 @@ char ClassLetter(int priority) {
 }
 
 // --- snapshots -----------------------------------------------------------------------
-
-void Snapshot::Save() { SaveScreen(shot_); }
-
-void Snapshot::Restore() {
-  if (shot_) RestoreScreen(shot_);
-  shot_ = nullptr;
-}
 
 // --- frame ---------------------------------------------------------------------------
 

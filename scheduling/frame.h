@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "toolkit/screen.h"
+#include "toolkit/snapshot.h"
 
 namespace scheduling {
 
@@ -45,25 +46,14 @@ int32_t IndexOfTime(int32_t value, const int32_t* table, int32_t n, bool& found)
 // One process's CPU time. With escBetweenSteps the Esc check runs between the steps of
 // the draw; the caller looks at EscFlag afterwards.
 int32_t PickCpuTime(bool zeroAllowed, bool escBetweenSteps = false);
+// Process i's CPU time: the one the workload settings fix, else PickCpuTime.
+int32_t DrawCpuTime(int process, bool zeroAllowed, bool escBetweenSteps = false);
 
 // Priority classes as drawn by Random(3): 1 = A, 2 = M, anything else B.
 enum PriorityClass : int { kClassB = 0, kClassA = 1, kClassM = 2 };
 char ClassLetter(int priority);
 
-// A whole-screen snapshot that is given back when it goes out of scope, so leaving a
-// simulation with Esc never strands one on the heap.
-class Snapshot {
- public:
-  Snapshot() = default;
-  Snapshot(const Snapshot&) = delete;
-  Snapshot& operator=(const Snapshot&) = delete;
-  ~Snapshot() { Restore(); }
-  void Save();
-  void Restore();
-
- private:
-  toolkit::ScreenSnapshot* shot_ = nullptr;
-};
+using toolkit::Snapshot;
 
 // --- the frame -------------------------------------------------------------------
 

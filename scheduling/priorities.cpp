@@ -1,6 +1,8 @@
 // Non-preemptive priorities A, M and B: the A processes run, then the M ones, then
 // everything left (B and the blocked) is served in rounds until all have finished.
 #include "platform/random.h"
+#include "platform/trace.h"
+#include "platform/workload.h"
 #include "scheduling/frame.h"
 #include "scheduling/methods.h"
 #include "scheduling/priority_classes.h"
@@ -35,7 +37,8 @@ bool Turn(ServicePass pass, int p) {
   const int32_t n = ProcessTable[p];
   for (int32_t k = 1; k <= n; ++k) {
     Field(kTickFieldCol, Num(k));
-    if (pc::rnd::Random(10) == k) return BlockOnTick(p, k, 250, pace.blockTones, pace.blockedMs);
+    pc::trace::Tick();
+    if (pc::workload::BlockDraw(k)) return BlockOnTick(p, k, 250, pace.blockTones, pace.blockedMs);
     if (Pause(pace.tickMs)) return true;
   }
   return FinishTurn(p, kDoneBox);
@@ -51,7 +54,7 @@ bool ServeRounds() {
 }
 
 bool RunOnce() {
-  if (StartWithClasses({kIntro, kLayout, true, 300, false})) return true;
+  if (StartWithClasses({kIntro, kLayout, true, 300, false, "Prioridades"})) return true;
   if (RunPass(kPassA, Finished, Turn) || RunPass(kPassM, Finished, Turn)) return true;
 
   Snapshot pending;
@@ -60,6 +63,7 @@ bool RunOnce() {
   if (DrawPanelLabels(" :", 250)) return true;
   for (int i = 1; i <= kProcesses; ++i) PanelValue(i, Finished(i) ? " Terminado" : " Pendiente");
   if (Escaped() || ServeRounds()) return true;
+  pc::trace::Complete();
   pending.Restore();
 
   if (Pause(800)) return true;
@@ -88,6 +92,7 @@ bool RunOnce() {
 void RunPriorities() {
   while (!RunOnce()) {
   }
+  pc::trace::Leave();
 }
 
 }  // namespace scheduling

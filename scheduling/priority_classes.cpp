@@ -4,9 +4,13 @@
 #include <string>
 
 #include "platform/random.h"
+#include "platform/trace.h"
+#include "platform/workload.h"
 #include "toolkit/input.h"
 
 namespace scheduling {
+
+using pc::trace::State;
 
 int Priorities[kProcesses + 1] = {};
 
@@ -45,10 +49,15 @@ bool StartWithClasses(const ClassesStart& start) {
   if (DrawPanelLabels(":", 250) || (start.escInsideDraw && Escaped())) return true;
   for (int i = 1; i <= kProcesses; ++i) {
     if (!start.escInsideDraw && Escaped()) return true;
-    ProcessTable[i] = PickCpuTime(false, start.escInsideDraw);
+    ProcessTable[i] = DrawCpuTime(i, false, start.escInsideDraw);
     if (EscFlag) return true;
   }
-  for (int i = 1; i <= kProcesses; ++i) Priorities[i] = pc::rnd::Random(3);
+  for (int i = 1; i <= kProcesses; ++i) Priorities[i] = pc::workload::PriorityDraw(i);
+  if (!start.method.empty()) {
+    std::string letters;
+    for (int i = 1; i <= kProcesses; ++i) letters += ClassLetter(Priorities[i]);
+    pc::trace::Start(start.method, ProcessTable, letters);
+  }
   if (Escaped() || AnnounceProcesses(start.announceMs) || Escaped()) return true;
   ClearMarks();
   if (start.clearFields) ClearFields();
@@ -64,22 +73,26 @@ bool AllDone() {
 bool OpenTurn(int p, uint16_t numberMs, EscChecks checks) {
   if (Tone(450, 50, checks)) return true;
   Mark(kListoCol, "X");
+  pc::trace::Change(p, State::Ready, ProcessTable[p]);
   if (Pause(1000, checks)) return true;
   Mark(kListoCol, " ");
   if (Tone(450, 50, checks)) return true;
   Mark(kEjecucionCol, "X");
+  pc::trace::Change(p, State::Running, ProcessTable[p]);
   if (Pause(1000, checks)) return true;
   Field(kProcessFieldCol, Num(p));
   return numberMs && Pause(numberMs, checks);
 }
 
 bool BlockOnTick(int p, int32_t k, uint16_t toneMs, int tones, uint16_t pauseMs) {
+  pc::trace::Change(p, State::Blocked, k);
   if (ShowBlock(toneMs, tones, pauseMs)) return true;
   ProcessTable[p] = k;
   return false;
 }
 
 bool FinishTurn(int p, const DoneBox& box) {
+  pc::trace::Change(p, State::Finished, 0);
   if (ShowDoneBox(box, "[" + Num(p) + "]")) return true;
   ProcessTable[p] = kDone;
   return Escaped();

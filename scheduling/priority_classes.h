@@ -24,6 +24,7 @@ struct ClassesStart {
   bool escInsideDraw;
   uint16_t announceMs;
   bool clearFields;
+  std::string_view method = {};  // the method word of the trace; empty: no trace run
 };
 bool StartWithClasses(const ClassesStart& start);
 

@@ -2,6 +2,8 @@
 // get a turn, then the M ones, then all unfinished processes rotate to the end.
 #include "platform/cp437.h"
 #include "platform/random.h"
+#include "platform/trace.h"
+#include "platform/workload.h"
 #include "scheduling/frame.h"
 #include "scheduling/methods.h"
 #include "scheduling/priority_classes.h"
@@ -12,6 +14,7 @@ namespace {
 
 using namespace pc::literals;
 using namespace toolkit;
+using pc::trace::State;
 
 constexpr Intro kIntro[] = {
     {5, 10, "Quantum-Prioridades=Rotación por Prioridades=Round Robin y Prioridades:"_cp,
@@ -46,11 +49,13 @@ bool Turn(ServicePass pass, int p) {
   const int32_t n = ProcessTable[p];
   for (int32_t k = 1; k <= n; ++k) {
     Field(kTickFieldCol, Num(k));
+    pc::trace::Tick();
     if (k == Quantum && ProcessTable[p] >= Quantum) {
       ProcessTable[p] -= Quantum;  // no block test on the last tick of a quantum
+      pc::trace::Change(p, ProcessTable[p] == 0 ? State::Finished : State::Ready, ProcessTable[p]);
       return Escaped();
     }
-    if (pc::rnd::Random(10) == k) return BlockOnTick(p, k, pace.blockToneMs, 1, 250);
+    if (pc::workload::BlockDraw(k)) return BlockOnTick(p, k, pace.blockToneMs, 1, 250);
     if (Pause(pace.tickMs)) return true;
   }
   return FinishTurn(p, kDoneBox);  // only a time of 1 or 2 gets here
@@ -87,10 +92,11 @@ bool ServeRounds() {
 }
 
 bool RunOnce() {
-  if (StartWithClasses({kIntro, kLayout, false, 1000, true})) return true;
+  if (StartWithClasses({kIntro, kLayout, false, 1000, true, "Quantum_Prioridades"})) return true;
   if (RunPass(kPassA, Finished, Turn, true) || PromptAndStatus(kAfterPassA) ||
       RunPass(kPassM, Finished, Turn, true) || PromptAndStatus(kAfterPassM) || ServeRounds())
     return true;
+  pc::trace::Complete();
   FinishedBanner();
   Snapshot prompt;
   prompt.Save();
@@ -104,6 +110,7 @@ bool RunOnce() {
 void RunQuantumPriorities() {
   while (!RunOnce()) {
   }
+  pc::trace::Leave();
 }
 
 }  // namespace scheduling

@@ -6,6 +6,8 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/random.h"
+#include "platform/trace.h"
+#include "platform/workload.h"
 #include "scheduling/frame.h"
 #include "scheduling/methods.h"
 #include "toolkit/input.h"
@@ -15,6 +17,7 @@ namespace {
 
 using namespace pc::literals;
 using namespace toolkit;
+using pc::trace::State;
 
 constexpr int32_t TimeFinished = 9999;
 constexpr int32_t TimeBlocked = 10000;
@@ -79,6 +82,7 @@ bool ProcessDisplay(int phase, Snapshot& shot) {
 // Ready, then running: the shared opening of a chosen process's run.
 bool StartRunning(int32_t p, int32_t m) {
   Mark(kEjecucionCol, "X");
+  pc::trace::Change(p, State::Running, m);
   if (Tone(450, 50) || Pause(250)) return true;
   Field(kTickFieldCol, Num(m));
   Field(kProcessFieldCol, Num(p));
@@ -96,20 +100,26 @@ bool ServeWithBlocking() {
     const int32_t p = IndexOfTime(m, ProcessTable, kProcesses, found);
     if (Escaped() || Pause(500) || Tone(450, 50)) return true;
     Mark(kListoCol, Num(p));
+    pc::trace::Change(p, State::Ready, m);
     if (Pause(1000)) return true;
     ClearMarks();
     if (StartRunning(p, m)) return true;
     for (int32_t k = m; k >= 1; --k) {
       Field(kTickFieldCol, Num(k));
+      pc::trace::Tick();
       if (Pause(300)) return true;
-      if (pc::rnd::Random(10) == k) {
+      if (pc::workload::BlockDraw(k)) {
         SavedTimes[p] = int16_t(ProcessTable[p]);
         ProcessTable[p] = TimeBlocked;
+        pc::trace::Change(p, State::Blocked, SavedTimes[p]);
         if (ShowBlock(50, 1, 0)) return true;
         break;
       }
     }
-    if (ProcessTable[p] != TimeBlocked) ProcessTable[p] = TimeFinished;
+    if (ProcessTable[p] != TimeBlocked) {
+      ProcessTable[p] = TimeFinished;
+      pc::trace::Change(p, State::Finished, 0);
+    }
     ClearMarks();
     if (Escaped()) return true;
   } while (std::any_of(ProcessTable + 1, ProcessTable + kProcesses + 1, Ordinary));
@@ -123,7 +133,10 @@ bool Unblock() {
   shot.Restore();
   if (Escaped()) return true;
   for (int i = 1; i <= kProcesses; ++i)
-    if (ProcessTable[i] != TimeFinished) ProcessTable[i] = SavedTimes[i];
+    if (ProcessTable[i] != TimeFinished) {
+      ProcessTable[i] = SavedTimes[i];
+      pc::trace::Change(i, State::Ready, SavedTimes[i]);
+    }
   return Escaped();
 }
 
@@ -153,9 +166,11 @@ bool ServePending() {
       if (StartRunning(p, m)) return true;
       for (int32_t k = m; k >= 1; --k) {
         Field(kTickFieldCol, Num(k));
+        pc::trace::Tick();
         if (Pause(300)) return true;
       }
       ProcessTable[p] = TimeFinished;
+      pc::trace::Change(p, State::Finished, 0);
     }
     if (Escaped()) return true;
     ClearMarks();
@@ -183,12 +198,13 @@ bool RunOnce() {
     Snapshot shot;
     shot.Save();
     for (int i = 1; i <= kProcesses; ++i) {
-      ProcessTable[i] = PickCpuTime(true, true);
+      ProcessTable[i] = DrawCpuTime(i, true, true);
       if (EscFlag) return true;
       DrawLabelBox(int16_t(4 + 16 * (i - 1)), 3, 15, 5, true, 0, FrameDouble, "Nuevo Proceso",
                    "# " + Num(i));
       if (Pause(1000)) return true;
     }
+    pc::trace::Start("SPF", ProcessTable);
     shot.Restore();  // takes the five boxes away
   }
   if (Escaped()) return true;
@@ -198,6 +214,7 @@ bool RunOnce() {
     DrawProcessBox(i, kDoneBoxRow, "Terminado", "[ ]");
   }
   if (Escaped() || ServeWithBlocking() || Unblock() || ServePending()) return true;
+  pc::trace::Complete();
   for (int i = 1; i <= kProcesses; ++i) DrawProcessBox(i, kDoneBoxRow, "Terminado", "[X]");
   if (Escaped()) return true;
   FinishedBanner();
@@ -217,6 +234,7 @@ void RunSpf() {
   HideCursor();
   while (!RunOnce()) {
   }
+  pc::trace::Leave();
 }
 
 }  // namespace scheduling

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "concurrency/demos.h"
 #include "filetools/dos_shell.h"
 #include "filetools/tools.h"
 #include "memory/simulation.h"
@@ -69,9 +70,9 @@ constexpr Command kCommands[] = {
     {132, Wrap::Screen, scheduling::RunRoundRobin},
     {133, Wrap::Screen, scheduling::RunPriorities},
     {134, Wrap::Screen, scheduling::RunQuantumPriorities},
-    {135, Wrap::Screen, nullptr},  // producer and consumer
-    {136, Wrap::Screen, nullptr},  // barbershop
-    {137, Wrap::Screen, nullptr},  // dining philosophers
+    {135, Wrap::Screen, concurrency::RunProducerConsumer},
+    {136, Wrap::Screen, concurrency::RunBarbershop},
+    {137, Wrap::Screen, concurrency::RunPhilosophers},
 };
 
 }  // namespace
@@ -90,12 +91,9 @@ void Dispatch(uint8_t command) {
       toolkit::RestoreScreen(SharedSnapshot);
       break;
     case Wrap::ClockOff:
-      systools::ClockShow(false);
-      systools::ClockWasVisible = true;
-      systools::ClockRemove();
+      systools::ClockAside();
       it->action();
-      systools::ClockInstall(69, 1, 0, 7);
-      systools::ClockShow(true);
+      systools::ClockBack();
       break;
     case Wrap::StateRecord:  // the record is allocated and freed by WithStateRecord
       it->action();

@@ -20,4 +20,10 @@ void ClockPlace(int16_t& col, int16_t& row, uint8_t& fg, uint8_t& bg);
 void ClockSuspend();
 void ClockResume();
 
+// Around a tool that takes the whole screen (the DOS shell, the time setting): the
+// clock hidden and removed before, installed again at column 69 of row 1 in 0 on 7
+// and shown after, whatever its place was.
+void ClockAside();
+void ClockBack();
+
 }  // namespace systools

@@ -77,12 +77,13 @@ class SdlSink final : public AudioSink {
     StartGlide(voice_, fromHz, toHz, SamplesAt(lengthUs));
     SDL_UnlockAudioDevice(device_);
   }
-  void Close(int64_t) override {
-    if (!device_) return;
+  std::string Close(int64_t) override {
+    if (!device_) return "";
     QuietStderr quiet;  // the screen may be up by now
     SDL_CloseAudioDevice(device_);
     device_ = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return "";
   }
 
  private:

@@ -4,9 +4,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/square_voice.h"
+#include "platform/core/shown_value.h"
 #include "platform/host/audio.h"
 
 namespace pc::host {
@@ -30,7 +33,7 @@ void Put32(unsigned char*& p, uint32_t v) {
 
 class WavSink final : public AudioSink {
  public:
-  explicit WavSink(std::FILE* f) : file_(f) { WriteHeader(); }
+  WavSink(std::FILE* f, std::string name) : file_(f), name_(std::move(name)) { WriteHeader(); }
   ~WavSink() override {
     if (file_) Close(written_ * 1000000 / kSampleRate);
   }
@@ -43,12 +46,14 @@ class WavSink final : public AudioSink {
     AdvanceTo(startUs);
     StartGlide(voice_, fromHz, toHz, SamplesAt(startUs + lengthUs) - SamplesAt(startUs));
   }
-  void Close(int64_t atUs) override {
-    if (!file_) return;
+  std::string Close(int64_t atUs) override {
+    if (!file_) return failure_;
     AdvanceTo(atUs);
     WriteHeader();
-    std::fclose(file_);
+    if (std::fflush(file_) != 0) Failed();
+    if (std::fclose(file_) != 0) Failed();
     file_ = nullptr;
+    return failure_;
   }
 
  private:
@@ -62,7 +67,7 @@ class WavSink final : public AudioSink {
       // Samples are little-endian on disk whatever the host's order.
       unsigned char* p = bytes_.data();
       for (size_t i = 0; i < n; ++i) Put16(p, uint16_t(block_[i]));
-      std::fwrite(bytes_.data(), 1, n * 2, file_);
+      if (std::fwrite(bytes_.data(), 1, n * 2, file_) != n * 2) Failed();
       written_ += int64_t(n);
     }
   }
@@ -90,11 +95,18 @@ class WavSink final : public AudioSink {
     Put32(p, data);
     long end = std::ftell(file_);
     std::fseek(file_, 0, SEEK_SET);
-    std::fwrite(h, 1, sizeof h, file_);
+    if (std::fwrite(h, 1, sizeof h, file_) != sizeof h) Failed();
     if (end > 0) std::fseek(file_, end, SEEK_SET);
   }
 
+  // The first failure is the one told; errno still holds its reason.
+  void Failed() {
+    if (failure_.empty()) failure_ = name_ + ": writing failed (" + std::strerror(errno ? errno : EIO) + ")";
+  }
+
   std::FILE* file_;
+  std::string name_;
+  std::string failure_;
   SquareVoice voice_;
   int64_t written_ = 0;
   std::vector<int16_t> block_ = std::vector<int16_t>(4096);
@@ -106,10 +118,10 @@ class WavSink final : public AudioSink {
 std::unique_ptr<AudioSink> OpenWavAudio(const std::string& path, std::string& error) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {
-    error = "PC_SOUND=wav:" + path + ": cannot write the file (" + std::strerror(errno) + ")";
+    error = "PC_SOUND=wav:" + core::ShownValue(path) + ": cannot write the file (" + std::strerror(errno) + ")";
     return nullptr;
   }
-  return std::make_unique<WavSink>(f);
+  return std::make_unique<WavSink>(f, "PC_SOUND=wav:" + core::ShownValue(path));
 }
 
 }  // namespace pc::host

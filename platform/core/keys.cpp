@@ -49,6 +49,12 @@ std::optional<Key> ByName(std::string_view name) {
   return std::nullopt;
 }
 
+std::vector<std::string_view> Names() {
+  std::vector<std::string_view> out;
+  for (const auto& n : kNamed) out.push_back(n.name);
+  return out;
+}
+
 Key ForChar(uint8_t c) {
   switch (c) {
     case 8: return kBackspace;

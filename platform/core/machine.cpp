@@ -9,8 +9,11 @@
 
 #include "platform/bios.h"
 #include "platform/core/machine_internal.h"
+#include "platform/core/output_files.h"
+#include "platform/core/shown_value.h"
 #include "platform/core/state.h"
 #include "platform/host/restore.h"
+#include "platform/host/trace_file.h"
 #include "platform/host/wait_internal.h"
 #include "platform/machine.h"
 #include "platform/uart.h"
@@ -22,6 +25,7 @@ Machine* g_machine = nullptr;
 constexpr int64_t kFrameNs = 16666667;  // 60 frames a second
 constexpr double kTickUs = 1e6 / irq::kTicksPerSecond;
 constexpr int kBusyPolls = 64;
+constexpr size_t kMaxErrorLine = 400;
 // On the virtual clock a program that computes without ever waiting would hold time
 // still for ever; after this many polls in a row without a wait it is given a tick.
 constexpr int kRunawayPolls = 10000;
@@ -58,6 +62,10 @@ bool FrontEndWantsFrame(int64_t nowUs) {
 
 void MaybePresent(bool force = false) {
   auto& m = M();
+  if (GraphicsOn()) {
+    PresentGraphics();
+    return;
+  }
   if (!m.frontEnd) return;
   int64_t now = RealNowNs();
   if (!force && now - m.lastPresentNs < kFrameNs) return;
@@ -138,7 +146,7 @@ void SleepUntil(int64_t until) {
   }
   int64_t ns = int64_t(double(until - now) * 1000.0 / m.settings.speed);
   if (m.frontEnd && !m.everPresented) ns = 0;
-  if (m.frontEnd && ScreenChanged(CurrentScreenState())) {
+  if (m.frontEnd && !GraphicsOn() && ScreenChanged(CurrentScreenState())) {
     int64_t due = m.lastPresentNs + kFrameNs - RealNowNs();
     ns = std::min(ns, std::max<int64_t>(due, 0));
   }
@@ -184,7 +192,10 @@ bool BufferEmpty() {
 // A used-up script ends a headless run once the program waits for the user again;
 // a key the script has just typed means it is not waiting.
 void EndOfScriptCheck(bool idle) {
-  if (idle && BufferEmpty() && M().script.Done() && Headless()) EndRun(0);
+  if (!(idle && BufferEmpty() && M().script.Done() && Headless())) return;
+  // A batch run answers every prompt itself: waiting for a user who is not there is its fault.
+  if (M().batch) Fail("the run waits for a key that its batch mode does not give");
+  EndRun(0);
 }
 
 bool ForegroundDrew() {
@@ -203,6 +214,12 @@ void EmergencyRestore() {
   uart::Close();
 }
 
+// From the stop signal's handler: only the terminal goes back; the serial line, the
+// audio and the logs stay as they are for when the program goes on.
+void StopRestore() {
+  if (g_machine && g_machine->frontEnd) g_machine->frontEnd->EmergencyRestore();
+}
+
 void CloseFrontEnd() {
   auto& m = M();
   if (m.frontEnd) {
@@ -216,11 +233,12 @@ void CloseAudio() {
   auto& m = M();
   FlushTone(NowUs());
   if (m.audio) {
-    m.audio->Close(NowUs());
+    std::string failure = m.audio->Close(NowUs());
+    if (!failure.empty()) NoteWriteFailure(failure);
     m.audio.reset();
   }
   if (m.toneLog) {
-    std::fclose(m.toneLog);
+    CloseChecked(m.toneLog, ToneLogName());
     m.toneLog = nullptr;
   }
 }
@@ -228,8 +246,7 @@ void CloseAudio() {
 void CloseScreenLog() {
   auto& m = M();
   if (m.screenLog) {
-    std::fflush(m.screenLog);
-    if (m.screenLog != stdout) std::fclose(m.screenLog);
+    CloseChecked(m.screenLog, ScreenLogName());
     m.screenLog = nullptr;
   }
 }
@@ -244,6 +261,11 @@ void InitMachine(const Settings& s, const std::string& script, const std::string
   SetSettings(s);
   std::string error;
   if (!ParseScript(script, m.script, error)) Fail(error);
+  if (!s.keysFile.empty()) {
+    Script more;
+    if (!ParseScript(s.keysFile, more, error, "PC_KEYS_FILE")) Fail(error);
+    m.script.steps.insert(m.script.steps.end(), more.steps.begin(), more.steps.end());
+  }
   m.realStartNs = RealNowNs();
   // The DOS clock starts at PC_DATETIME or at the host's local time.
   if (s.dateTime) {
@@ -405,6 +427,23 @@ bool SuspendFrontEnd() {
   return true;
 }
 
+void HoldFrontEnd(const std::string& utf8Text) {
+  auto& m = M();
+  if (!m.frontEnd) return;
+  int b = m.frontEnd->HoldUntilKey(utf8Text);
+  if (b < 0) return;
+  DeliverKey(b == 13 || b == 10 ? keys::kEnter
+             : b == 27             ? keys::kEsc
+             : b > 32 && b < 127   ? keys::ForChar(uint8_t(b))
+                                   : keys::kSpace);
+}
+
+void RedrawText() {
+  auto& m = M();
+  m.everPresented = false;
+  MaybePresent(true);
+}
+
 void ResumeFrontEnd() {
   auto& m = M();
   // The child's time is counted, but the hooks do not get its ticks as one burst.
@@ -421,7 +460,10 @@ void Fail(const std::string& message) {
   auto& m = M();
   if (m.testMode) throw std::runtime_error(message);
   host::RestoreAll();
-  std::fprintf(stderr, "%s: %s\n", m.programName.c_str(), message.c_str());
+  // Whatever a message quotes, it reaches the terminal as one line of plain text.
+  std::string line = EscapeControls(message);
+  if (line.size() > kMaxErrorLine) line = line.substr(0, kMaxErrorLine) + "...";
+  std::fprintf(stderr, "%s: %s\n", m.programName.c_str(), line.c_str());
   std::fflush(stderr);
   std::_Exit(2);
 }
@@ -438,7 +480,7 @@ void EndRun(int status) {
   m.ended = true;
   if (m.screenLog) WriteDump(m.screenLog);
   host::RestoreAll();
-  std::fflush(stdout);
+  EndIfWriteFailed();
   std::exit(status);
 }
 
@@ -450,6 +492,7 @@ void EndAtExit() {
   g_machine->ended = true;
   if (g_machine->screenLog) WriteDump(g_machine->screenLog);
   host::RestoreAll();
+  EndIfWriteFailed();
 }
 }  // namespace
 
@@ -479,40 +522,58 @@ namespace pc {
 
 void Boot(int argc, char** argv, const ProgramInfo& info) {
   using namespace core;
+  M().programName = info.name;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help") {
       std::printf("%s %s: %s\nUso: %s%s%s\nAjustes: variables PC_* (véase el README).\n", info.name, info.version,
                   info.summary, info.name, *info.usage ? " " : "", info.usage);
+      EndIfWriteFailed();
       std::exit(0);
     }
     if (a == "--version") {
       std::printf("%s %s\n", info.name, info.version);
+      EndIfWriteFailed();
       std::exit(0);
     }
   }
+  bool batch = false;
+  for (int i = 1; i < argc && info.batchSwitch; ++i) batch = batch || std::strcmp(argv[i], info.batchSwitch) == 0;
   Settings s;
   std::string error;
   M().programName = info.name;
-  if (!ReadSettings(s, error, isatty(1) != 0)) Fail(error);
+  if (!ReadSettings(s, error, isatty(1) != 0, info.name)) Fail(error);
+  if (batch) {
+    s.frontEnd = Settings::FrontEnd::Headless;
+    s.virtualClock = true;
+    s.sound = Settings::Sound::Off;
+    s.keys.clear();
+  }
   InitMachine(s, s.keys, info.name, false);
   auto& m = M();
   m.programName = info.name;
+  m.batch = batch;
+  if (!s.traceFile.empty()) {
+    if (!host::OpenTraceFile(s.traceFile)) Fail(s.prefix + "TRAZA=" + s.traceFile + ": cannot write this file");
+    host::AddRestorer(&host::CloseTraceFile);
+  }
   // Tones and screens go to their logs.
   if (!s.toneLog.empty()) {
     m.toneLog = std::fopen(s.toneLog.c_str(), "w");
-    if (!m.toneLog) Fail("PC_TONE_LOG=" + s.toneLog + ": cannot write this file");
+    if (!m.toneLog) Fail("PC_TONE_LOG=" + ShownValue(s.toneLog) + ": cannot write this file");
   }
-  if (s.frontEnd == Settings::FrontEnd::Headless) {
+  if (batch) {
+    // Its report is standard output; no screen is shown or logged.
+  } else if (s.frontEnd == Settings::FrontEnd::Headless) {
     if (s.screenLog.empty()) {
       m.screenLog = stdout;
     } else {
       m.screenLog = std::fopen(s.screenLog.c_str(), "w");
-      if (!m.screenLog) Fail("PC_SCREEN_LOG=" + s.screenLog + ": cannot write this file");
+      if (!m.screenLog) Fail("PC_SCREEN_LOG=" + ShownValue(s.screenLog) + ": cannot write this file");
     }
   } else if (!s.screenLog.empty()) {
     m.screenLog = std::fopen(s.screenLog.c_str(), "w");
-    if (!m.screenLog) Fail("PC_SCREEN_LOG=" + s.screenLog + ": cannot write this file");
+    if (!m.screenLog) Fail("PC_SCREEN_LOG=" + ShownValue(s.screenLog) + ": cannot write this file");
   }
   host::AddRestorer(&CloseScreenLog);
   // Audio opens before the terminal is taken, so its complaints stay off the screen.
@@ -529,7 +590,7 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
     if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
     host::AddRestorer(&uart::Close);
   }
-  host::InstallSignalHandlers(&EmergencyRestore, &Resumed);
+  host::InstallSignalHandlers(&EmergencyRestore, &StopRestore, &Resumed);
   std::atexit(&EndAtExit);
   if (s.frontEnd == Settings::FrontEnd::Terminal) {
     m.frontEnd = host::MakeTerminalFrontEnd(error);

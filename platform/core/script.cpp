@@ -5,6 +5,8 @@
 
 #include "platform/cp437.h"
 #include "platform/core/machine_internal.h"
+#include "platform/core/output_files.h"
+#include "platform/core/shown_value.h"
 #include "platform/core/state.h"
 #include "platform/mouse.h"
 
@@ -17,7 +19,7 @@ constexpr const char* kExpected =
     "rclick=COL,ROW, press=COL,ROW or release";
 
 // Splits on blanks; a double-quoted part (with \" and \\ escapes) may hold blanks.
-bool Tokenize(const std::string& s, std::vector<std::string>& out, std::string& error) {
+bool Tokenize(const std::string& s, std::vector<std::string>& out, std::string& error, const std::string& source) {
   size_t i = 0;
   while (i < s.size()) {
     while (i < s.size() && std::strchr(" \t\r\n", s[i])) ++i;
@@ -42,7 +44,7 @@ bool Tokenize(const std::string& s, std::vector<std::string>& out, std::string& 
           }
         }
         if (!closed) {
-          error = "PC_KEYS: unterminated quoted text in step '" + tok + "'";
+          error = source + ": unterminated quoted text in step '" + ShownValue(tok) + "'";
           return false;
         }
         tok.push_back('"');
@@ -110,22 +112,22 @@ bool ScreenHas(const std::string& utf8) {
 
 }  // namespace
 
-bool ParseScript(const std::string& text, Script& out, std::string& error) {
+bool ParseScript(const std::string& text, Script& out, std::string& error, const std::string& source) {
   out = Script{};
   std::vector<std::string> toks;
-  if (!Tokenize(text, toks, error)) return false;
+  if (!Tokenize(text, toks, error, source)) return false;
   for (const auto& tok : toks) {
     Step st;
     st.source = tok;
     std::string inner;
     if (tok.front() == '"') {
       if (!Unquote(tok, inner)) {
-        error = "PC_KEYS: bad step '" + tok + "': " + kExpected;
+        error = source + ": bad step '" + ShownValue(tok) + "': " + kExpected;
         return false;
       }
       auto cp = cp437::FromUtf8(inner, false);
       if (!cp) {
-        error = "PC_KEYS: step " + tok + " has a character with no code page 437 form";
+        error = source + ": step " + ShownValue(tok) + " has a character with no code page 437 form";
         return false;
       }
       st.kind = Step::Kind::Text;
@@ -137,13 +139,13 @@ bool ParseScript(const std::string& text, Script& out, std::string& error) {
     } else if (tok.rfind("wait=", 0) == 0) {
       st.kind = Step::Kind::Wait;
       if (!ParseNumber(tok.substr(5), st.ms)) {
-        error = "PC_KEYS: bad step '" + tok + "': expected wait=MS with MS a number of milliseconds";
+        error = source + ": bad step '" + ShownValue(tok) + "': expected wait=MS with MS a number of milliseconds";
         return false;
       }
     } else if (tok.rfind("until=", 0) == 0) {
       st.kind = Step::Kind::Until;
       if (!Unquote(tok.substr(6), st.text) || st.text.empty()) {
-        error = "PC_KEYS: bad step '" + tok + "': expected until=\"TEXT\"";
+        error = source + ": bad step '" + ShownValue(tok) + "': expected until=\"TEXT\"";
         return false;
       }
     } else if (tok == "release") {
@@ -158,7 +160,7 @@ bool ParseScript(const std::string& text, Script& out, std::string& error) {
       bool right = tok[0] == 'r';
       st.kind = right ? Step::Kind::RightClick : Step::Kind::Click;
       if (!ParseCell(tok.substr(right ? 7 : 6), st.col, st.row)) {
-        error = "PC_KEYS: bad step '" + tok + "': expected " + (right ? "rclick" : "click") +
+        error = source + ": bad step '" + ShownValue(tok) + "': expected " + (right ? "rclick" : "click") +
                 "=COL,ROW with COL 1-80 and ROW 1-25";
         return false;
       }
@@ -166,7 +168,7 @@ bool ParseScript(const std::string& text, Script& out, std::string& error) {
       st.kind = Step::Kind::Key;
       st.key = *key;
     } else {
-      error = "PC_KEYS: unknown step '" + tok + "': " + kExpected;
+      error = source + ": unknown step '" + ShownValue(tok) + "': " + kExpected;
       return false;
     }
     out.steps.push_back(st);
@@ -286,6 +288,7 @@ void WriteDump(FILE* out) {
     }
   }
   std::fflush(out);
+  CheckWritten(out, ScreenLogName());
 }
 
 }  // namespace pc::core

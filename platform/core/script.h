@@ -28,8 +28,10 @@ struct Script {
   bool Done() const { return next >= steps.size(); }
 };
 
-// Parses a script; false and a message naming the bad step otherwise.
-bool ParseScript(const std::string& text, Script& out, std::string& error);
+// Parses a script; false and a message naming its source (the setting) and the bad
+// step otherwise.
+bool ParseScript(const std::string& text, Script& out, std::string& error,
+                 const std::string& source = "PC_KEYS");
 
 // Runs the steps that can run now. idle tells whether the program is waiting for the
 // user with an empty buffer.

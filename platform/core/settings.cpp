@@ -1,13 +1,17 @@
 #include "platform/core/settings.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
-#include <fstream>
-#include <sstream>
+
+#include "platform/core/shown_value.h"
 
 namespace pc::core {
 namespace {
@@ -63,18 +67,95 @@ bool Choice(const char* name, T& out, std::initializer_list<std::pair<std::strin
     expected += word;
     ++i;
   }
-  error = std::string(name) + "=" + v + ": expected " + expected;
+  error = std::string(name) + "=" + ShownValue(v) + ": expected " + expected;
   return false;
+}
+
+// The script file: a regular file of a script's size, read without ever blocking (a
+// FIFO) or growing without bound (/dev/zero).
+bool ReadKeysFile(const char* path, std::string& out, std::string& error) {
+  auto bad = [&](const std::string& why) {
+    error = std::string("PC_KEYS_FILE=") + ShownValue(path) + ": " + why;
+    return false;
+  };
+  const std::string expected = "expected a readable regular file holding the script (at most " +
+                               std::to_string(kMaxKeysFileBytes) + " bytes)";
+  struct stat st{};
+  if (::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return bad(expected);
+  int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return bad(expected + " (" + std::strerror(errno) + ")");
+  // What was opened is what is checked: the name may have changed since the stat.
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxKeysFileBytes) {
+    ::close(fd);
+    return bad(expected);
+  }
+  out.clear();
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      return bad(expected + " (" + std::strerror(err) + ")");
+    }
+    if (n == 0) break;
+    out.append(buffer, size_t(n));
+    if (out.size() > size_t(kMaxKeysFileBytes)) {
+      ::close(fd);
+      return bad(expected);
+    }
+  }
+  ::close(fd);
+  return true;
+}
+
+// Five comma-separated items, each one character of `allowed`.
+bool FiveItems(const std::string& text, std::string_view allowed, std::string& items) {
+  items.clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool comma = i % 2 == 1;
+    if (comma ? text[i] != ',' : allowed.find(text[i]) == std::string_view::npos) return false;
+    if (!comma) items += text[i];
+  }
+  return items.size() == 5 && text.size() == 9;
+}
+
+// The fixed workload and the trace of the scheduling simulations.
+bool ReadWorkload(Settings& s, const std::string& program, std::string& error) {
+  s.prefix.clear();
+  for (char c : program) s.prefix += char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  s.prefix += '_';
+  const std::string times = s.prefix + "TIEMPOS", classes = s.prefix + "PRIORIDADES",
+                    blocks = s.prefix + "BLOQUEOS", trace = s.prefix + "TRAZA";
+  std::string items;
+  if (const char* v = Env(times.c_str())) {
+    if (!FiveItems(v, "0123456789", items)) {
+      error = times + "=" + ShownValue(v) + ": expected five CPU times from 0 to 9, comma-separated (3,5,2,4,1)";
+      return false;
+    }
+    for (char c : items) s.fixedTimes.push_back(c - '0');
+  }
+  if (const char* v = Env(classes.c_str())) {
+    if (!FiveItems(v, "AMB", items)) {
+      error = classes + "=" + ShownValue(v) + ": expected five classes A, M or B, comma-separated (A,M,B,A,B)";
+      return false;
+    }
+    s.fixedClasses = items;
+  }
+  if (!Choice(blocks.c_str(), s.blocks, {{"si", true}, {"no", false}}, error)) return false;
+  if (const char* v = Env(trace.c_str())) s.traceFile = v;
+  return true;
 }
 
 }  // namespace
 
 const Settings& GetSettings() { return g_settings; }
 
-bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal) {
+bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal, const std::string& program) {
   s = Settings{};
   auto bad = [&](const char* name, const std::string& value, const char* expected) {
-    error = std::string(name) + "=" + value + ": expected " + expected;
+    error = std::string(name) + "=" + ShownValue(value) + ": expected " + expected;
     return false;
   };
   s.frontEnd = stdoutIsTerminal ? Settings::FrontEnd::Terminal : Settings::FrontEnd::Headless;
@@ -94,20 +175,13 @@ bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal) {
     s.speed = d;
   }
   if (const char* v = Env("PC_KEYS")) s.keys = v;
-  if (const char* v = Env("PC_KEYS_FILE")) {
-    std::ifstream in(v, std::ios::binary);
-    struct stat st{};
-    // A directory opens as a stream too, and reads as nothing.
-    if (!in || ::stat(v, &st) != 0 || S_ISDIR(st.st_mode))
-      return bad("PC_KEYS_FILE", v, "a readable file holding the script");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (!s.keys.empty()) s.keys += ' ';
-    s.keys += ss.str();
-  }
+  if (const char* v = Env("PC_KEYS_FILE"))
+    if (!ReadKeysFile(v, s.keysFile, error)) return false;
   if (const char* v = Env("PC_SCREEN_LOG")) s.screenLog = v;
   if (!Choice("PC_SCREEN_ATTRS", s.screenAttrs, {{"0", false}, {"1", true}}, error)) return false;
   if (const char* v = Env("PC_TONE_LOG")) s.toneLog = v;
+  if (const char* v = Env("PC_GRAPHICS_LOG")) s.graphicsLog = v;
+  if (const char* v = Env("PC_GRAPHICS_FONTS")) s.graphicsFonts = v;
   if (const char* v = Env("PC_TIME_LIMIT")) {
     int64_t n;
     if (!ParseInt(v, n, 1, int64_t(1) << 40)) return bad("PC_TIME_LIMIT", v, "a positive number of milliseconds");
@@ -151,6 +225,7 @@ bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal) {
   }
   // The serial port knows its line's forms and names them when it opens the line.
   if (const char* v = Env("PC_COM1")) s.com1 = v;
+  if (!program.empty() && !ReadWorkload(s, program, error)) return false;
   g_settings = s;
   return true;
 }

@@ -13,10 +13,13 @@ struct Settings {
   bool virtualClock = true;
   std::optional<std::string> dateTime;  // YYYY-MM-DDTHH:MM:SS
   double speed = 1.0;
-  std::string keys;                     // the script
+  std::string keys;                     // the script of PC_KEYS
+  std::string keysFile;                 // the script of PC_KEYS_FILE, run after it
   std::string screenLog;                // empty: standard output (headless)
   bool screenAttrs = false;
   std::string toneLog;
+  std::string graphicsLog;    // PC_GRAPHICS_LOG: headless graphics go to this PGM file
+  std::string graphicsFonts = "/usr/share/hershey-fonts";  // PC_GRAPHICS_FONTS
   int64_t timeLimitMs = 3600000;
   std::optional<uint64_t> seed;
   std::vector<int> forcedRandom;
@@ -27,11 +30,22 @@ struct Settings {
   bool mouse = true;
   uint32_t heapBytes = 70000;
   std::string com1 = "/dev/ttyS0";
+  // The teaching extras, named after the program (KELVARNO_TRAZA, DISPATCHER_TRAZA ...).
+  std::string prefix;                 // "KELVARNO_"
+  std::string traceFile;              // ..._TRAZA
+  std::vector<int> fixedTimes;        // ..._TIEMPOS: five CPU times 0..9, or none
+  std::string fixedClasses;           // ..._PRIORIDADES: five letters A, M, B, or none
+  bool blocks = true;                 // ..._BLOQUEOS=no makes every block draw miss
 };
+
+// Far above any script written by hand or by a test, far below what would hurt.
+inline constexpr long kMaxKeysFileBytes = 1 << 20;
 
 // Parses the environment; on a malformed value returns false and a one-line message
 // naming the variable and what is expected.
-bool ReadSettings(Settings& out, std::string& error, bool stdoutIsTerminal);
+// `program` names the program's own settings (kelvarno reads KELVARNO_*).
+bool ReadSettings(Settings& out, std::string& error, bool stdoutIsTerminal,
+                  const std::string& program = "");
 const Settings& GetSettings();
 
 }  // namespace pc::core

@@ -4,6 +4,7 @@
 #include <cstdarg>
 
 #include "platform/core/machine_internal.h"
+#include "platform/core/output_files.h"
 #include "platform/core/state.h"
 
 namespace pc::core {
@@ -17,6 +18,7 @@ void LogTone(const char* format, ...) {
   std::vfprintf(m.toneLog, format, args);
   va_end(args);
   std::fflush(m.toneLog);
+  CheckWritten(m.toneLog, ToneLogName());
 }
 
 // Logs the tone that sounds until atUs, if any.

@@ -23,6 +23,7 @@ struct Machine {
   Settings settings;
   bool testMode = false;
   bool booted = false;
+  bool batch = false;  // a batch run (ProgramInfo::batchSwitch)
   bool ended = false;  // the run's end (last dump, host given back) has been done
   std::string programName = "pc";
 
@@ -81,6 +82,8 @@ struct Machine {
 
   // Screen dumps.
   FILE* screenLog = nullptr;
+  // The first output that could not be written, told when the run ends.
+  std::string writeFailure;
 
   // Scripted user.
   Script script;

@@ -14,8 +14,8 @@ class AudioSink {
   virtual void Tone(unsigned hz, int64_t atUs) = 0;
   // A linear sweep over [startUs, startUs + lengthUs), then silence.
   virtual void Glide(unsigned fromHz, unsigned toHz, int64_t startUs, int64_t lengthUs) = 0;
-  // Flushes and closes at program time atUs.
-  virtual void Close(int64_t atUs) = 0;
+  // Flushes and closes at program time atUs; what went wrong writing, empty when nothing did.
+  virtual std::string Close(int64_t atUs) = 0;
 };
 
 // SDL2 audio; nullptr when no device opens (the speaker is then silent).

@@ -14,9 +14,10 @@ struct ChildOptions {
   bool onTerminal = false;
 };
 
-// Starts `program` with `args` and waits for it to end. The child's working directory
-// is followed while it runs and becomes this program's when it ends, so a "cd" in a
-// shell stays in effect, whatever the shell. 0, or the errno of a failed start.
+// Starts `program` with `args` and waits for it to end. The child shares this program's
+// working directory (where the kernel does not allow that, it is followed while the
+// child runs), so a "cd" in a shell stays in effect, whatever the shell. 0, or the
+// errno of a failed start.
 int RunChild(const std::string& program, const std::vector<std::string>& args, const ChildOptions& options);
 
 }  // namespace pc::host

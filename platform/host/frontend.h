@@ -68,6 +68,20 @@ class FrontEnd {
   // on it with the cursor where the screen's is; Resume takes it back.
   virtual void Suspend(const ScreenState& screen) { (void)screen; }
   virtual void Resume() {}
+  // While suspended: writes text (UTF-8) where the terminal's cursor is and waits for
+  // a key there; its first byte, or -1 when there is no key to wait for.
+  virtual int HoldUntilKey(const std::string& text) {
+    (void)text;
+    return -1;
+  }
+  // Graphics: whether this front end can draw a framebuffer at all (detection); the
+  // framebuffer (width x height colour numbers 0..15) shown in place of the text
+  // screen; and the end of graphics, after which Present draws the text screen anew.
+  virtual bool CanShowGraphics() const { return false; }
+  virtual void ShowGraphics(const uint8_t* pixels, int width, int height) {
+    (void)pixels, (void)width, (void)height;
+  }
+  virtual void EndGraphics() {}
   // Gives the terminal back, leaving the last screen's text visible. Idempotent.
   virtual void Close(const ScreenState& last) = 0;
   // Minimal restore from a signal handler (async-signal-safe writes only).

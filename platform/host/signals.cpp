@@ -1,5 +1,6 @@
 // Signals that end the process give the terminal and devices back first, then end it
-// the way the signal would have; SIGCONT sets the terminal up again after a stop.
+// the way the signal would have; SIGTSTP gives the terminal back before stopping, and
+// SIGCONT sets it up again after a stop.
 #include <errno.h>
 #include <signal.h>
 
@@ -12,6 +13,7 @@ namespace {
 constexpr int kFatal[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS};
 
 void (*gEmergency)() = nullptr;
+void (*gStopping)() = nullptr;
 void (*gResumed)() = nullptr;
 volatile sig_atomic_t gRestoring = 0;
 
@@ -26,6 +28,35 @@ void OnFatal(int sig) {
   raise(sig);
 }
 
+void InstallStop();
+
+// A stop asked from outside (kill -TSTP; the keyboard's Ctrl+Z is a key here): the
+// terminal goes back to the shell, then the process stops as the signal says. It goes
+// on here after SIGCONT.
+void OnStop(int) {
+  int saved = errno;
+  if (gStopping) gStopping();
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t self;
+  sigemptyset(&self);
+  sigaddset(&self, SIGTSTP);
+  raise(SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &self, nullptr);
+  InstallStop();
+  // The kernel drops the stop for an orphaned process group (no shell to come back
+  // to): the program then goes on at once, and needs its terminal set up all the same.
+  if (gResumed) gResumed();
+  errno = saved;
+}
+
+void InstallStop() {
+  struct sigaction stop {};
+  stop.sa_handler = OnStop;
+  sigemptyset(&stop.sa_mask);
+  stop.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &stop, nullptr);
+}
+
 void OnContinue(int) {
   int saved = errno;
   if (gResumed) gResumed();
@@ -34,8 +65,9 @@ void OnContinue(int) {
 
 }  // namespace
 
-void InstallSignalHandlers(void (*emergency)(), void (*resumed)()) {
+void InstallSignalHandlers(void (*emergency)(), void (*stopping)(), void (*resumed)()) {
   gEmergency = emergency;
+  gStopping = stopping;
   gResumed = resumed;
   struct sigaction sa {};
   sa.sa_handler = OnFatal;
@@ -56,6 +88,7 @@ void InstallSignalHandlers(void (*emergency)(), void (*resumed)()) {
   sigemptyset(&cont.sa_mask);
   cont.sa_flags = SA_RESTART;
   sigaction(SIGCONT, &cont, nullptr);
+  InstallStop();
 }
 
 }  // namespace pc::host

@@ -63,7 +63,7 @@ bool MakeNonBlocking(int fd) {
   return fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
 }
 
-bool OpenDevice(const std::string& setting, Opened& out, std::string& error) {
+bool OpenDevice(const std::string& setting, Opened& out, std::string& error, bool again) {
   std::string path;
   unsigned baud;
   const Speed* speed = nullptr;
@@ -101,8 +101,11 @@ bool OpenDevice(const std::string& setting, Opened& out, std::string& error) {
   cfsetispeed(&t, speed->code);
   cfsetospeed(&t, speed->code);
   if (tcsetattr(fd, TCSANOW, &t) < 0) return fail(ErrnoText(errno));
-  tcflush(fd, TCIOFLUSH);
+  if (!again) tcflush(fd, TCIOFLUSH);
   out.fd = fd;
+  // A device that hangs up (a USB adapter pulled, socat ended) may come back under its
+  // name; a /dev/pts number named directly may go to another terminal meanwhile.
+  if (path.rfind("/dev/pts/", 0) != 0) out.reopen = setting;
   out.info = "COM1: " + path + " a " + std::to_string(baud) + " baudios, 8N1";
   return true;
 }

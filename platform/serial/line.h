@@ -17,11 +17,13 @@ struct Opened {
   bool hasTermios = false;
   termios saved{};       // a host device's settings before we took it
   std::string link;      // pty: symlink we made to the slave
+  std::string reopen;    // device: the setting to open again after a hangup (empty: never)
   std::string info;      // one line for the user
 };
 
-// "/dev/ttyS0" or "/dev/ttyUSB0:19200": raw, 8N1, 9600 unless told.
-bool OpenDevice(const std::string& setting, Opened& out, std::string& error);
+// "/dev/ttyS0" or "/dev/ttyUSB0:19200": raw, 8N1, 9600 unless told. again: a reopen
+// after a hangup, which keeps what the new peer sent meanwhile.
+bool OpenDevice(const std::string& setting, Opened& out, std::string& error, bool again = false);
 // A new pseudo-terminal; link, when not empty, becomes a symlink to its slave.
 bool OpenPty(const std::string& link, Opened& out, std::string& error);
 // "PORT" or "ADDRESS:PORT" (loopback when no address is given).

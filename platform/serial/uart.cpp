@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <deque>
 #include <vector>
 
+#include "platform/core/shown_value.h"
 #include "platform/host/wait.h"
 #include "platform/ports.h"
 #include "platform/serial/line.h"
@@ -28,6 +30,7 @@ constexpr uint8_t kOverrun = 0x02;
 constexpr uint8_t kPeerThere = 0xB0;  // modem status: carrier, data set ready, clear to send
 constexpr uint8_t kPeerChanged = 0x0B;  // their delta bits, set when a peer comes or goes
 constexpr size_t kQueueLimit = 64 * 1024;
+constexpr auto kReopenEvery = std::chrono::milliseconds(250);
 
 struct Uart {
   line::Opened line;
@@ -38,7 +41,11 @@ struct Uart {
   uint8_t lastReceived = 0;
   bool overrun = false;
   uint8_t modemDelta = 0;  // cleared when the modem status is read, as on a UART
+  // Bytes of the old peer still queued when a new one came: its arrival is told only
+  // once they are read, so a reader can tell whose byte comes next.
+  size_t olderBytes = 0;
   uint8_t lineControl = 0x03, modemControl = 0, scratch = 0;
+  std::chrono::steady_clock::time_point nextReopen{};
 };
 Uart g;
 
@@ -103,6 +110,28 @@ void DataReady() {
   }
 }
 
+void PeerCame() {
+  g.modemDelta = kPeerChanged;
+  g.olderBytes = g.rx.size();
+}
+
+// A device line that hung up is tried again under its name now and then, at the
+// program's polls; when it is back, its peer is a new one.
+void Reopen() {
+  if (g.line.fd >= 0 || g.line.reopen.empty()) return;
+  auto now = std::chrono::steady_clock::now();
+  if (now < g.nextReopen) return;
+  g.nextReopen = now + kReopenEvery;
+  line::Opened again;
+  std::string error;
+  if (!line::OpenDevice(g.line.reopen, again, error, true)) return;
+  g.line.fd = again.fd;
+  g.line.saved = again.saved;
+  g.line.hasTermios = again.hasTermios;
+  PeerCame();
+  Watch(g.line.fd, DataReady);
+}
+
 void PeerArrives() {
   int fd = line::AcceptPeer(g.line.listenFd);
   if (fd < 0) return;
@@ -111,7 +140,7 @@ void PeerArrives() {
     return;
   }
   g.line.fd = fd;
-  g.modemDelta = kPeerChanged;
+  PeerCame();
   Watch(fd, DataReady);
 }
 
@@ -145,8 +174,11 @@ uint8_t LineStatus() {
 }
 
 uint8_t ModemStatus() {
-  uint8_t s = uint8_t((g.line.fd >= 0 ? kPeerThere : 0) | g.modemDelta);
-  g.modemDelta = 0;
+  uint8_t s = g.line.fd >= 0 ? kPeerThere : 0;
+  if (g.olderBytes == 0) {
+    s |= g.modemDelta;
+    g.modemDelta = 0;
+  }
   return s;
 }
 
@@ -177,7 +209,7 @@ bool Open(const std::string& setting, std::string& info, std::string& error) {
     ok = line::OpenDevice(setting, opened, error);
   else {
     error = "PC_COM1: se esperaba /dev/DISPOSITIVO[:BAUDIOS], pty, pty:ENLACE, tcp-listen:[DIRECCIÓN:]PUERTO o "
-            "tcp:MÁQUINA:PUERTO, no \"" + setting + "\"";
+            "tcp:MÁQUINA:PUERTO, no \"" + core::ShownValue(setting) + "\"";
     ok = false;
   }
   if (!ok) return false;
@@ -209,16 +241,19 @@ void Close() {
   g.tx.clear();
   g.lastReceived = 0;
   g.modemDelta = 0;
+  g.olderBytes = 0;
 }
 
 uint8_t Read(uint16_t offset) {
   if (!g.tx.empty()) Flush();
+  Reopen();
   switch (offset & 7) {
     case kData:
       // The receive register keeps the last byte until the next one comes.
       if (!g.rx.empty()) {
         g.lastReceived = g.rx.front();
         g.rx.pop_front();
+        if (g.olderBytes) --g.olderBytes;
       }
       return g.lastReceived;
     case kInterruptEnable: return 0;

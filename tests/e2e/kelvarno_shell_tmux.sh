@@ -49,9 +49,8 @@ sleep 0.3
 key C-c
 wait_row 8 "dos>"
 [ "$(info '#{pane_dead}')" != 1 ] || fail "Ctrl-C ended kelvarno"
-key "cd $WORK/elsewhere" Enter
-wait_row 9 "dos>"
-key exit Enter
+# A change of directory and the way out on one line.
+key "cd $WORK/elsewhere && exit" Enter
 
 # The menu again with the clock ticking, the program's screen and mouse taken back.
 wait_row 1 "Directorio Archivo Kelvarno Datos del Sist. Acerca"
@@ -60,7 +59,8 @@ clock1=$(row 1 | cut -c69-76)
 [[ "$clock1" =~ ^10:0[0-9]\.[0-5][0-9]$ ]] || fail "clock at column 69: '$clock1'"
 sleep 1.2
 [ "$(row 1 | cut -c69-76)" != "$clock1" ] || fail "the clock does not tick after the shell"
-[ "$(info '#{alternate_on}#{mouse_any_flag}')" == "11" ] || fail "screen or mouse not taken back"
+[ "$(info '#{alternate_on}#{mouse_any_flag}#{cursor_flag}')" == "110" ] ||
+  fail "screen, mouse or hidden cursor not taken back: $(info 'alt=#{alternate_on} mouse=#{mouse_any_flag} cursor=#{cursor_flag}')"
 
 # The next visit starts where the last one left off.
 key Down

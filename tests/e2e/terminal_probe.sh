@@ -199,6 +199,17 @@ for sig in TERM HUP SEGV; do
   T kill-server
 done
 
+# After a stop the probe's screen, the alternate screen and mouse reporting are back,
+# and keys reach it; then it is ended with Ctrl+X.
+set_up_again() {
+  wait_row 1 "╔════"
+  [ "$(info '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}')" == "111" ] ||
+    fail "after $1: alternate, mouse, sgr = $(info '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}')"
+  n=0
+  key F2 3C 00
+  T send-keys -t probe C-x
+}
+
 # Stopped and continued: the terminal is set up again. The test wipes the pane's
 # screen and modes (send-keys -R) while the program is stopped.
 start_probe tmux-256color
@@ -208,13 +219,37 @@ sleep 0.2
 T send-keys -t probe -R
 T clear-history -t probe
 kill -CONT "$pid"
-wait_row 1 "╔════"
-[ "$(info '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}')" == "111" ] ||
-  fail "after SIGCONT: alternate, mouse, sgr = $(info '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}')"
-n=0
-key F2 3C 00
-T send-keys -t probe C-x
+set_up_again "SIGCONT"
 wait_pane "probe-status=0"
+T kill-server
+
+# Stopped from outside (SIGTSTP) under a shell with job control, as a user's: the
+# terminal is the shell's while the program is stopped (its prompt answers), and the
+# program's again after "fg".
+# (a server still going away from the kill-server above can take the new session with it)
+for i in $(seq 20); do
+  T new-session -d -x 80 -y 25 -s probe "env PS1='sh> ' bash --norc --noprofile -i" 2>/dev/null
+  sleep 0.2
+  [[ "$(pane 2>/dev/null)" == *"sh>"* ]] && break
+  T kill-server 2>/dev/null
+  sleep 0.2
+done
+wait_pane "sh>"
+T send-keys -t probe "env PC_FRONTEND=terminal LANG=C.UTF-8 PC_SOUND=off $PROBE; echo probe-status=\$?" Enter
+wait_row 25 "Ctrl+X termina"
+pid=$(pgrep -f -n "^$PROBE\$")
+[ -n "$pid" ] || fail "SIGTSTP: no probe process"
+kill -TSTP "$pid"
+wait_pane "Stopped"
+[ "$(info '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{cursor_flag}')" == "0001" ] ||
+  fail "SIGTSTP: terminal not given back: $(info '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{cursor_flag}')"
+T send-keys -t probe "fg" Enter
+set_up_again "SIGTSTP and fg"
+# (the shell drops the rest of a command line whose job was stopped)
+wait_pane "Fin de la prueba de pantalla."
+wait_pane "sh>"
+[ "$(info '#{alternate_on}#{mouse_any_flag}#{cursor_flag}')" == "001" ] ||
+  fail "after the end: $(info '#{alternate_on}#{mouse_any_flag}#{cursor_flag}')"
 T kill-server
 
 # ---------------------------------------------------------------- no terminal

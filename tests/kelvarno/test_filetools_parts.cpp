@@ -200,6 +200,12 @@ TEST_F(ToolParts, RecoveryWithAnEmptyEntryGivesTheScreenBack) {
     EXPECT_FALSE(usable) << leave;
     EXPECT_EQ(cells::Screen(), before) << leave;
   }
+  // Del sends 0 and 53h ("S"): no answer; the question stays.
+  Start("idle Enter idle Del idle");
+  bool asked = true;
+  EXPECT_TRUE(Ends([&] { filetools::RecoverDrive(asked); }));
+  EXPECT_TRUE(OnScreen("[S/N]"));
+  EXPECT_FALSE(OnScreen("Cambiar a: "));
   // A missing directory: the retry question; "N" goes back to the entry.
   Start("idle Enter idle \"s\" idle \"/no/such/dir\" Enter idle Enter idle \"n\" idle");
   bool usable = true;

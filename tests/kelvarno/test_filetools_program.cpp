@@ -406,6 +406,16 @@ TEST_F(FileTools, TwoNamesOfOneFileAreRefused) {
   EXPECT_TRUE(fs::is_symlink("simbolo.txt"));
 }
 
+TEST_F(FileTools, MessagesOnAMonochromeDisplay) {
+  WriteFile("a.txt", "original");
+  const auto r = Run(102, "idle \"a.txt\" Enter \"a.txt\" Enter idle dump Enter Esc", {{"PC_DISPLAY", "mono"}});
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const Screen& s = Dump(r, 0);
+  EXPECT_EQ(s.Text(18, 12, 45), "\"UN ARCHIVO NO PUEDE COPIARSE SOBRE SI MISMO\"");
+  EXPECT_EQ(s.Attr(12, 11), 0 + 16 * 7) << "the box";
+  EXPECT_EQ(s.Attr(18, 12), 8 + 16 * 7) << "its texts bright";
+}
+
 TEST_F(FileTools, CopyOfAMissingSourceOffersARetry) {
   const auto r = Run(102, "idle \"nada.txt\" Enter \"x.txt\" Enter idle dump Enter idle dump \"S\" idle dump Enter idle \"n\" idle dump Esc");
   ASSERT_EQ(r.status, 0) << r.errors;

@@ -15,20 +15,8 @@ using namespace schedtest;
 // dump of the bar on "Kelvarno" (the menu the simulation returns to) on the way.
 constexpr const char* kMenuPath = "idle Enter idle Right Right idle dump Enter Down Enter";
 
-// Runs the simulation: the first of `screens` is dumped just before the Enter that
-// starts it, so its time is the start of the run.
-Outcome RunMemory(const Draws& draws, const std::string& keys, support::Env extra = {}) {
-  support::Env env = {{"PC_RANDOM", draws.Env()},
-                      {"PC_DATETIME", "2026-03-10T10:00:00"},
-                      {"PC_KEYS", std::string(kMenuPath) + " idle dump Enter " + keys}};
-  for (auto& e : extra) env.push_back(e);
-  Outcome out;
-  static_cast<support::Result&>(out) = support::RunProgram("kelvarno", env);
-  if (!out.screens.empty()) {
-    out.menu = out.screens.front();
-    out.screens.erase(out.screens.begin());
-  }
-  return out;
+Outcome RunMemory(const Draws& draws, const std::string& keys) {
+  return RunFromMenu(kMenuPath, draws, keys);
 }
 
 enum Class { B = 0, A = 1, M = 2 };
@@ -278,6 +266,8 @@ TEST(MemoryRun, EscLeavesAtTheNextPollingPoint) {
   nines.Pass(20);
   const int nineTurnA1 = OpenMs(250) + 3 * (500 + kConsumedMs);
   const int nineTurn = OpenMs(250) + 3 * kConsumedMs + 2 * 250;
+  const int passA = nineTurnA1 + 4 * nineTurn + 3 * kCaptionMs;
+  const int toPassM = kStartMs + passA + kAfterPassAMs + kPanelMs;
   const EscCase cases[] = {
       {"typed in the introduction, seen before the first time is drawn", nines, "wait=500 Esc",
        kIntroMs + kFrameMs},
@@ -286,6 +276,10 @@ TEST(MemoryRun, EscLeavesAtTheNextPollingPoint) {
       {"typed in slot A1, seen at the expiry of slot A3", nines,
        "until=\"Ejecutando\" wait=" + std::to_string(kFrameMs + kFiguresMs + 3000) + " Esc",
        kStartMs + nineTurnA1 + kCaptionMs + nineTurn + OpenMs(250) + kConsumedMs},
+      {"typed at the first Enter pause, discarded; again after it, seen after the panel's labels", nines,
+       "idle Esc Enter wait=100 Esc", toPassM},
+      {"typed after the second Enter pause, seen after the rotation's first caption", nines,
+       "idle Enter idle Enter wait=100 Esc", toPassM + 4 * kCaptionMs + kAfterPassMMs + kPanelMs + kCaptionMs},
   };
   for (const EscCase& c : cases) {
     SCOPED_TRACE(c.name);

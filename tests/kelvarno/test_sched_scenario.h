@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/run_program.h"
@@ -64,13 +65,14 @@ struct Outcome : support::Result {
   support::Screen menu;  // the bar on "Kelvarno", lists closed
 };
 
-// Runs kelvarno into the method: `keys` follow the Enter that starts it. The first of
-// `screens` is dumped just before that Enter, so its time is the start of the run.
-inline Outcome RunMethod(Method m, const Draws& draws, const std::string& keys,
-                         support::Env extra = {}) {
+// Runs kelvarno along the menu path (which dumps the menu on the way) into a
+// simulation: `keys` follow the Enter that starts it. The first of `screens` is dumped
+// just before that Enter, so its time is the start of the run.
+inline Outcome RunFromMenu(const std::string& path, const Draws& draws, const std::string& keys,
+                           support::Env extra = {}) {
   support::Env env = {{"PC_RANDOM", draws.Env()},
                       {"PC_DATETIME", "2026-03-10T10:00:00"},
-                      {"PC_KEYS", MenuPath(m) + " idle dump Enter " + keys}};
+                      {"PC_KEYS", path + " idle dump Enter " + keys}};
   for (auto& e : extra) env.push_back(e);
   Outcome out;
   static_cast<support::Result&>(out) = support::RunProgram("kelvarno", env);
@@ -79,6 +81,11 @@ inline Outcome RunMethod(Method m, const Draws& draws, const std::string& keys,
     out.screens.erase(out.screens.begin());
   }
   return out;
+}
+
+inline Outcome RunMethod(Method m, const Draws& draws, const std::string& keys,
+                         support::Env extra = {}) {
+  return RunFromMenu(MenuPath(m), draws, keys, std::move(extra));
 }
 
 // Virtual milliseconds that toolkit drawing with a step delay takes.

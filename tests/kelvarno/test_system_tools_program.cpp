@@ -69,7 +69,7 @@ TEST_F(ShellVisit, ADirectoryChangeInTheShellStaysAfterItEnds) {
   const std::string where = (dir_ / "where").string();
   const std::string mark = (dir_ / "visited").string(), sub = (dir_ / "sub").string();
   const std::string script = Script("if [ ! -e '" + mark + "' ]; then touch '" + mark + "'; cd '" + sub +
-                                    "'; sleep 0.3; else pwd > '" + where + "'; fi\n");
+                                    "'; else pwd > '" + where + "'; fi\n");
   const auto r = RunProgram("kelvarno", With({{"COMSPEC", script},
                                               {"PC_KEYS", std::string(kAbout) + kShellEntry + "Down Enter idle"}}));
   ASSERT_EQ(r.status, 0) << r.errors;

@@ -80,14 +80,35 @@ TEST(Receiver, TakesEveryByteOnceInOrderAndDropsOnlyTheOpeningAt) {
   }
 }
 
+// A peer that connects to a listening COM1 on port and sends wire.
+int PeerSending(int port, const std::string& wire) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(uint16_t(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  EXPECT_EQ(write(fd, wire.data(), wire.size()), ssize_t(wire.size()));
+  return fd;
+}
+
+// COM1 listening on a free loopback port, the chat's state fresh.
+struct Listening {
+  parlix_test::Machine machine;
+  int port = 0;
+  Listening() {
+    std::string info, error;
+    EXPECT_TRUE(pc::uart::Open("tcp-listen:0", info, error)) << error;
+    port = std::stoi(info.substr(info.find("puerto ") + 7));
+    parlix1::inicia_estado();
+  }
+  ~Listening() { pc::uart::Close(); }
+};
+
 // A listening line takes the next peer when one has gone: that peer starts its own
 // conversation, so its opening "@" is a handshake too.
 TEST(Receiver, ANewPeerOnAListeningLineHasItsOpeningAtDropped) {
-  parlix_test::Machine machine;
-  std::string info, error;
-  ASSERT_TRUE(pc::uart::Open("tcp-listen:0", info, error)) << error;
-  int port = std::stoi(info.substr(info.find("puerto ") + 7));
-  parlix1::inicia_estado();
+  Listening line;
   // The registers read straight, so waiting is not the program's poll.
   auto wait = [](auto cond) {
     for (int i = 0; i < 4000 && !cond(); ++i) {
@@ -97,13 +118,7 @@ TEST(Receiver, ANewPeerOnAListeningLineHasItsOpeningAtDropped) {
   };
   std::string taken;
   for (std::string wire : {"@uno\r", "@dos\r"}) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(uint16_t(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_EQ(write(fd, wire.data(), wire.size()), ssize_t(wire.size()));
+    int fd = PeerSending(line.port, wire);
     for (size_t want = taken.size() + wire.size() - 1; taken.size() < want;) {
       wait([] { return pc::uart::Read(5) & pc::port::kDataReady; });
       if (!parlix1::toma_byte()) break;
@@ -113,7 +128,31 @@ TEST(Receiver, ANewPeerOnAListeningLineHasItsOpeningAtDropped) {
     wait([] { return !(pc::uart::Read(6) & 0x80); });  // the carrier goes with the peer
   }
   EXPECT_EQ(taken, "uno\rdos\r");
-  pc::uart::Close();
+}
+
+// The old peer's bytes may still wait in the UART when the next peer comes: its arrival
+// is told when its own first byte is next, so the old half line goes and nothing else.
+TEST(Receiver, AnUnfinishedLineGoesWithItsPeerEvenWhenTheNextCameBeforeItWasRead) {
+  Listening line;
+  // Safe points without reading the registers: the line is read, nothing is taken.
+  auto settle = [] {
+    for (int i = 0; i < 200; ++i) {
+      pc::con::Delay(1);
+      usleep(250);
+    }
+  };
+  close(PeerSending(line.port, "@medio"));
+  settle();
+  int next = PeerSending(line.port, "@nuevo");
+  settle();
+  std::string taken;
+  while (parlix1::toma_byte()) {
+    taken.push_back(char(parlix1::car_entrada));
+    parlix1::atiende_byte(parlix1::car_entrada);
+  }
+  EXPECT_EQ(taken, "medionuevo");
+  EXPECT_STREQ(parlix1::bus_entrada, "nuevo");
+  close(next);
 }
 
 TEST(Receiver, TheReceiveRegisterKeepsTheLastByte) {

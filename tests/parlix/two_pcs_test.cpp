@@ -93,11 +93,21 @@ struct Pc {
     waitpid(pid, &st, 0);
     Collect(st);
   }
+  // Ends it when it has not ended by itself within ms; whether it had.
+  bool FinishWithin(int ms) {
+    if (Ended(ms)) return true;
+    Kill();
+    return false;
+  }
   void Kill() {
     if (pid > 0) kill(pid, SIGKILL);
     Finish();
   }
   std::string Dumps() { return ReadAll(dir + "/screens"); }
+  // Until the first dump is written (a device opened later would lose what came before).
+  void WaitForDump() {
+    for (int i = 0; i < 3000 && Dumps().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   ~Pc() {
     if (pid > 0) Kill();
     RemoveDir();
@@ -121,7 +131,17 @@ struct Pc {
 struct SocatPair {
   pid_t pid = -1;
   std::string dir = TempDir(), a = dir + "/A", b = dir + "/B";
-  SocatPair() {
+  SocatPair() { Plug(); }
+  bool Ready() const { return access(a.c_str(), F_OK) == 0 && access(b.c_str(), F_OK) == 0; }
+  // The cable pulled out: both ends hang up and their links go.
+  void Pull() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+    pid = -1;
+  }
+  void Plug() {
     std::string la = "pty,raw,echo=0,link=" + a, lb = "pty,raw,echo=0,link=" + b;
     pid = fork();
     if (pid == 0) {
@@ -131,17 +151,47 @@ struct SocatPair {
       execlp("socat", "socat", la.c_str(), lb.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
-    for (int i = 0; i < 500 && (access(a.c_str(), F_OK) || access(b.c_str(), F_OK)); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !Ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  bool Ready() const { return access(a.c_str(), F_OK) == 0 && access(b.c_str(), F_OK) == 0; }
   ~SocatPair() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
+    Pull();
     std::system(("rm -rf " + dir).c_str());
   }
+};
+
+// The other end as a script: raw bytes into the line, as `echo text > port` or a
+// terminal program would send them.
+struct Peer {
+  int fd = -1;
+  bool Open(const std::string& path) {
+    fd = open(path.c_str(), O_RDWR | O_NOCTTY);
+    return fd >= 0;
+  }
+  // Connects to a listening parlix; a listener that still holds the old peer closes a
+  // second one at once, so that one is tried again.
+  bool Connect(int port) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      Close();
+      fd = socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_port = htons(uint16_t(port));
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        char c;
+        if (recv(fd, &c, 1, MSG_DONTWAIT | MSG_PEEK) != 0) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  void Send(const std::string& bytes) { ASSERT_EQ(write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  void Close() {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+  ~Peer() { Close(); }
 };
 
 int FreePort() {
@@ -249,6 +299,80 @@ TEST(TwoPcs, APeerThatVanishesLeavesASilentLine) {
   b.Finish();
   EXPECT_EQ(b.result.status, 0) << b.result.errors;
   EXPECT_EQ(b.result.Last().Text(1, 4, 5), " dos ");
+}
+
+// One parlix listening on TCP or on one end of a socat cable, in its chat (the first dump
+// taken), with the user's steps, then Esc; a scripted peer joins it on the other end.
+struct ScriptedSide {
+  bool tcp;
+  SocatPair cable;
+  int port = FreePort();
+  Pc pc;
+  ScriptedSide(bool overTcp, const std::string& keys) : tcp(overTcp) {
+    EXPECT_TRUE(cable.Ready());
+    pc.Start(tcp ? "tcp-listen:" + std::to_string(port) : cable.a,
+             "until=\"<Resultados>\" dump " + keys + " dump Esc until=\"Pulse <ENTER>\" Enter");
+    pc.WaitForDump();
+  }
+  bool Join(Peer& peer) { return tcp ? peer.Connect(port) : peer.Open(cable.b); }
+};
+
+// What the other end sends in a line: control bytes show as their glyphs in the results
+// row; none moves the cursor, scrolls the window away or sounds.
+TEST(ScriptedPeer, ControlBytesShowAsGlyphsAndNeverActOnTheConsole) {
+  const std::string wire = "uno\ndos\ntres\n\r" + std::string(60, '\a') + "\r" +
+                           std::string("x\b\t\f\x7f\x01\x00y\x0b\x0e\r", 11) + "ultima\r";
+  for (bool tcp : {false, true}) {
+    SCOPED_TRACE(tcp ? "over TCP" : "over a socat pty pair");
+    ScriptedSide side(tcp, "until=\" ultima\"");
+    Pc& pc = side.pc;
+    Peer peer;
+    ASSERT_TRUE(side.Join(peer));
+    peer.Send(wire);
+    ASSERT_TRUE(pc.FinishWithin(20000)) << pc.result.Last().ToString();
+    ASSERT_EQ(pc.result.status, 0) << pc.result.errors;
+    const auto& before = Find(pc.result, "<Resultados>");
+    const auto& after = Find(pc.result, " ultima");
+    EXPECT_EQ(after.Text(31, 1, 12), "<Resultados>") << after.ToString();
+    std::string bells;
+    for (int i = 0; i < 60; ++i) bells += "•";
+    EXPECT_EQ(after.Text(1, 3, 15), " uno◙dos◙tres◙ ") << after.ToString();
+    EXPECT_EQ(after.Text(1, 4, 62), " " + bells + " ");
+    EXPECT_EQ(after.Text(1, 5, 11), " x◘○♀⌂☺y♂♫ ");
+    EXPECT_EQ(after.Text(1, 6, 8), " ultima ");
+    for (int row = 7; row <= 25; ++row) EXPECT_EQ(after.Text(1, row, 80), before.Text(1, row, 80)) << "row " << row;
+    EXPECT_EQ(pc.result.tones.find("tone 800 200"), std::string::npos) << pc.result.tones;  // no bell
+  }
+}
+
+// A new peer starts a new conversation: what the old one left without its Enter is gone,
+// on a listening line and on a device line that was pulled out and plugged in again.
+TEST(ScriptedPeer, ANewPeerDoesNotInheritTheOldPeersUnfinishedLine) {
+  for (bool tcp : {false, true}) {
+    SCOPED_TRACE(tcp ? "a listening side takes a new peer" : "a socat cable pulled and plugged again");
+    ScriptedSide side(tcp, "until=\"nuevo\"");
+    Pc& pc = side.pc;
+    {
+      Peer old;
+      ASSERT_TRUE(side.Join(old));
+      old.Send("@medio");
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    if (!tcp) {
+      side.cable.Pull();
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      side.cable.Plug();
+      ASSERT_TRUE(side.cable.Ready());
+    }
+    Peer next;
+    ASSERT_TRUE(side.Join(next));
+    next.Send("@nuevo\r");
+    ASSERT_TRUE(pc.FinishWithin(20000)) << "the new peer's line never showed:\n" << pc.result.Last().ToString();
+    ASSERT_EQ(pc.result.status, 0) << pc.result.errors;
+    const auto& s = Find(pc.result, " nuevo");
+    EXPECT_EQ(s.Text(1, 3, 7), " nuevo ") << s.ToString();
+    EXPECT_EQ(s.ToString().find("medio"), std::string::npos) << s.ToString();
+  }
 }
 
 TEST(TwoPcs, ALineThatCannotBeHadEndsWithStatusTwoAndOneLine) {

@@ -1,5 +1,9 @@
 // The environment a program sees and the execution of the command interpreter.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <sstream>
 
 #include "platform/dos.h"
 #include "tests/platform/temp_dir.h"
@@ -119,10 +123,12 @@ TEST_F(DosExec, TheChildsLastDirectoryBecomesTheProgramsOwn) {
     std::string body;
     std::string after;
   } cases[] = {
-      {"cd down two levels", "cd a/b; sleep 0.2", top + "/a/b"},
-      {"cd into a directory, then remove it", "cd gone; rmdir ../gone; sleep 0.2", top},
-      {"no cd at all", "sleep 0.05", top},
-      {"a stopped child goes on", "cd a; kill -STOP $$; sleep 0.2", top + "/a"},
+      {"cd down two levels and end at once", "cd a/b", top + "/a/b"},
+      {"cd twice, the last one counts", "cd a/b; cd ../..; cd a", top + "/a"},
+      {"cd into a directory, then remove it", "cd gone; rmdir ../gone", top},
+      {"no cd at all", "true", top},
+      {"a stopped child goes on", "cd a; kill -STOP $$; cd b", top + "/a/b"},
+      {"a subshell's cd is its own", "(cd a)", top},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -134,6 +140,22 @@ TEST_F(DosExec, TheChildsLastDirectoryBecomesTheProgramsOwn) {
     ASSERT_EQ(pc::dos::GetCurDir(now), 0);
     EXPECT_EQ(now, c.after);
   }
+}
+
+TEST_F(DosExec, TheChildGetsNoneOfTheProgramsOtherDescriptors) {
+  // As the serial line would be: open, and not closed on exec.
+  WriteFile("line", "");
+  const int fd = ::open("line", O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::dup2(fd, 57), 57);
+  ASSERT_EQ(pc::dos::Exec("/bin/sh", "-c ls${IFS}/proc/self/fd>fds"), 0);
+  ::close(57);
+  ::close(fd);
+  std::istringstream listed(ReadFile("fds"));
+  std::vector<int> seen;
+  for (int n; listed >> n;) seen.push_back(n);
+  EXPECT_GE(seen.size(), 3u);
+  for (int n : seen) EXPECT_TRUE(n <= 3) << "descriptor " << n << " reached the child";
 }
 
 TEST_F(DosExec, WithoutATerminalTheChildReadsNothing) {

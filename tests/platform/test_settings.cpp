@@ -2,8 +2,13 @@
 // variable and what it expects, status 2, no screen.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
+
+#include "platform/core/shown_value.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -33,14 +38,15 @@ const BadSetting kBad[] = {
     {"PC_KEYS", "wait=", "wait=MS"},
     {"PC_KEYS", "click=1,1,1", "click=COL,ROW"},
     {"PC_KEYS", "\"a\"\"b\"", "bad step"},
-    {"PC_KEYS_FILE", "/", "readable file"},
+    {"PC_KEYS_FILE", "/", "regular file"},
+    {"PC_KEYS_FILE", "/dev/zero", "regular file holding the script (at most 1048576 bytes)"},
     {"PC_DOS_VERSION", "5.0", "7.10 or 6.22"},
     {"PC_DISPLAY", "green", "color or mono"},
     {"PC_SOUND", "loud", "auto, off or wav:FILE"},
     {"PC_MOUSE", "1", "on or off"},
     {"PC_HEAP", "lots", "heap size"},
     {"PC_KEYS", "Enter Retorno", "unknown step 'Retorno'"},
-    {"PC_KEYS_FILE", "/nonexistent/script", "readable file"},
+    {"PC_KEYS_FILE", "/nonexistent/script", "regular file"},
 };
 
 TEST(Settings, MalformedValuesStopWithStatusTwo) {
@@ -52,6 +58,73 @@ TEST(Settings, MalformedValuesStopWithStatusTwo) {
     EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
     EXPECT_TRUE(r.screens.empty()) << b.variable;
   }
+}
+
+// The one line a malformed value gives, on a terminal: no control character of the
+// value reaches it, and a long value does not fill it.
+TEST(Settings, TheErrorLineShowsAHostileValueEscapedAndCut) {
+  struct Case {
+    std::string value;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"\x1b[?1049h", "dispatcher: PC_CLOCK=\\x1b[?1049h: expected real or virtual\n"},
+      {"real\nvirtual", "dispatcher: PC_CLOCK=real\\nvirtual: expected real or virtual\n"},
+      {std::string(100000, 'r'),
+       "dispatcher: PC_CLOCK=" + std::string(60, 'r') + "... (100000 bytes): expected real or virtual\n"},
+  };
+  for (const auto& c : cases) {
+    auto r = support::RunProgram("dispatcher", {{"PC_CLOCK", c.value}});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.errors, c.line);
+  }
+  // A script step is a value too.
+  auto r = support::RunProgram("dispatcher", {{"PC_KEYS", "Enter \x1b]0;x\x07"}});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.errors.find("unknown step '\\x1b]0;x\\x07'"), std::string::npos) << r.errors;
+}
+
+TEST(Settings, ShownValueEscapesEveryControlAndKeepsText) {
+  struct Case {
+    std::string value, shown;
+  };
+  const Case cases[] = {
+      {"C:\\TEMP\\año.txt", "C:\\TEMP\\año.txt"},  // text and backslashes as they are
+      {std::string("a\0b", 3), "a\\x00b"},
+      {"\t\r\x7f", "\\t\\r\\x7f"},
+      {"\xc2\x9b" "1m", "\\u009b1m"},  // an 8-bit CSI written in UTF-8
+      {"\x9b" "1m\xff", "\\x9b1m\\xff"},  // bytes that are not UTF-8
+      {std::string(60, 'x'), std::string(60, 'x')},
+      {std::string(59, 'x') + "\n\n", std::string(59, 'x') + "\\n... (61 bytes)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pc::core::ShownValue(c.value), c.shown) << c.value;
+}
+
+// The script file is read only when it is a regular file of a script's size, so a
+// FIFO cannot block the start and a device cannot fill the memory.
+TEST(Settings, TheScriptFileIsARegularFileOfBoundedSize) {
+  std::string dir = testing::TempDir() + "/keys_file_" + std::to_string(getpid());
+  mkdir(dir.c_str(), 0700);
+  std::string fifo = dir + "/fifo", big = dir + "/big", bad = dir + "/bad", good = dir + "/good";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(big) << std::string(2 << 20, ' ');
+  std::ofstream(bad) << "Enter\nRetorno\n";
+  std::ofstream(good) << "until=\"Salir\"\nEsc\n";
+  for (const auto& path : {fifo, big}) {
+    auto r = support::RunProgram("dispatcher", {{"PC_KEYS_FILE", path}});
+    EXPECT_EQ(r.status, 2) << path;
+    EXPECT_EQ(r.errors, "dispatcher: PC_KEYS_FILE=" + path +
+                            ": expected a readable regular file holding the script (at most 1048576 bytes)\n");
+  }
+  auto r = support::RunProgram("dispatcher", {{"PC_KEYS", "idle"}, {"PC_KEYS_FILE", bad}});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.errors.rfind("dispatcher: PC_KEYS_FILE: unknown step 'Retorno'", 0), 0u) << r.errors;
+  // PC_KEYS runs first, then the file.
+  r = support::RunProgram("dispatcher", {{"PC_KEYS", "wait=10"}, {"PC_KEYS_FILE", good}});
+  EXPECT_EQ(r.status, 0) << r.errors;
+  ASSERT_FALSE(r.screens.empty());
+  for (const auto& path : {fifo, big, bad, good}) std::remove(path.c_str());
+  rmdir(dir.c_str());
 }
 
 TEST(Settings, AForcedRandomValueThatDoesNotFitNamesTheCall) {

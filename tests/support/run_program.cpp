@@ -116,11 +116,12 @@ std::vector<Screen> ParseDumps(const std::string& text) {
   return out;
 }
 
-Result RunProgram(const std::string& program, const Env& env, const std::vector<std::string>& args) {
+Result RunProgram(const std::string& program, const Env& env, const std::vector<std::string>& args,
+                  const std::string& stdoutPath) {
   char dir[] = "/tmp/pcrunXXXXXX";
   if (!mkdtemp(dir)) throw std::runtime_error("mkdtemp");
   std::string screenLog = std::string(dir) + "/screens", toneLog = std::string(dir) + "/tones",
-              errLog = std::string(dir) + "/stderr";
+              errLog = std::string(dir) + "/stderr", outLog = std::string(dir) + "/stdout";
   pid_t pid = fork();
   if (pid == 0) {
     setenv("PC_FRONTEND", "headless", 1);
@@ -133,7 +134,10 @@ Result RunProgram(const std::string& program, const Env& env, const std::vector<
     dup2(fd, 2);
     int nul = open("/dev/null", O_RDWR);
     dup2(nul, 0);
-    dup2(nul, 1);
+    // Standard output is kept for Result::output unless the test names its own file.
+    int out = stdoutPath.empty() ? open(outLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                                 : open(stdoutPath.c_str(), O_WRONLY);
+    dup2(out, 1);
     std::string path = BinDir() + "/" + program;
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
@@ -149,6 +153,8 @@ Result RunProgram(const std::string& program, const Env& env, const std::vector<
   res.screens = ParseDumps(ReadAll(screenLog));
   res.tones = ReadAll(toneLog);
   res.errors = ReadAll(errLog);
+  res.output = ReadAll(outLog);
+  std::remove(outLog.c_str());
   std::remove(screenLog.c_str());
   std::remove(toneLog.c_str());
   std::remove(errLog.c_str());

@@ -30,6 +30,7 @@ struct Result {
   std::vector<Screen> screens;
   std::string tones;   // the tone log
   std::string errors;  // standard error
+  std::string output;  // standard output (a batch run's report)
   const Screen& Last() const;
   // The first dump containing the text, or nullptr.
   const Screen* Find(std::string_view utf8) const;
@@ -38,8 +39,10 @@ struct Result {
 using Env = std::vector<std::pair<std::string, std::string>>;
 
 // Runs build/<program> with PC_FRONTEND=headless, attributes dumped, and the given
-// environment (which may override those); args follow the program name.
-Result RunProgram(const std::string& program, const Env& env, const std::vector<std::string>& args = {});
+// environment (which may override those); args follow the program name. Standard
+// output goes to Result::output, or to the file stdoutPath when one is named.
+Result RunProgram(const std::string& program, const Env& env, const std::vector<std::string>& args = {},
+                  const std::string& stdoutPath = "");
 
 // Parses a dump stream (exposed for the dump-format tests).
 std::vector<Screen> ParseDumps(const std::string& text);

@@ -51,6 +51,8 @@ class Screen {
   const std::string& EmergencyBytes() const { return emergency_; }
 
   bool Utf8() const { return utf8_; }
+  // The colours the terminal draws with.
+  ColorDepth Depth() const { return drawDepth_; }
 
  private:
   Screen() = default;

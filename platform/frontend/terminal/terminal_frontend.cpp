@@ -4,6 +4,7 @@
 // and a restore that a signal handler can run.
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <linux/kd.h>
 #include <signal.h>
 #include <sys/epoll.h>
@@ -19,8 +20,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
+#include <vector>
 
 #include "platform/cp437.h"
+#include "platform/frontend/terminal/braille.h"
 #include "platform/frontend/terminal/decoder.h"
 #include "platform/frontend/terminal/glyph_fallback.h"
 #include "platform/frontend/terminal/screen.h"
@@ -95,10 +98,15 @@ class TerminalFrontEnd final : public FrontEnd {
   bool HasColors() const override { return !screen_ || screen_->HasColors(); }
   void Suspend(const ScreenState& screen) override;
   void Resume() override;
+  int HoldUntilKey(const std::string& text) override;
   void Close(const ScreenState& last) override;
   void EmergencyRestore() override;
+  bool CanShowGraphics() const override;
+  void ShowGraphics(const uint8_t* pixels, int width, int height) override;
+  void EndGraphics() override;
 
  private:
+  void DrawGraphics();
   void Resize();
   void RedirectStderr();
   void RestoreStderr();
@@ -127,6 +135,10 @@ class TerminalFrontEnd final : public FrontEnd {
   bool ledsSet_ = false;
 
   uint8_t cells_[video::kBytes]{};
+  // The framebuffer while graphics are shown, for redrawing it after a resize.
+  std::vector<uint8_t> graphics_;
+  int graphicsWidth_ = 0, graphicsHeight_ = 0;
+  int termRows_ = 25, termCols_ = 80;
   ScreenState last_;
   bool haveLast_ = false;
   bool closed_ = false;
@@ -251,8 +263,42 @@ void TerminalFrontEnd::Present(const ScreenState& screen) {
 void TerminalFrontEnd::Resize() {
   winsize ws{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
+  termRows_ = ws.ws_row;
+  termCols_ = ws.ws_col;
   screen_->Resize(ws.ws_row, ws.ws_col);
-  if (haveLast_) screen_->Present(last_);
+  if (!graphics_.empty())
+    DrawGraphics();
+  else if (haveLast_)
+    screen_->Present(last_);
+}
+
+// Braille cells need a Unicode font: not the Linux console, not outside UTF-8.
+bool TerminalFrontEnd::CanShowGraphics() const {
+  const char* term = std::getenv("TERM");
+  return screen_ && screen_->Utf8() && !console_ && !(term && std::strcmp(term, "linux") == 0);
+}
+
+void TerminalFrontEnd::ShowGraphics(const uint8_t* pixels, int width, int height) {
+  if (closed_ || !screen_) return;
+  graphics_.assign(pixels, pixels + size_t(width) * size_t(height));
+  graphicsWidth_ = width;
+  graphicsHeight_ = height;
+  DrawGraphics();
+}
+
+// Written past curses, which is told to repaint everything when the text comes back.
+void TerminalFrontEnd::DrawGraphics() {
+  if (screen_->Left()) return;
+  std::fflush(stdout);
+  std::string bytes = "\x1b[?25l" + term::BrailleFrame(graphics_.data(), graphicsWidth_, graphicsHeight_, termCols_,
+                                                       termRows_, screen_->Depth());
+  WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
+}
+
+void TerminalFrontEnd::EndGraphics() {
+  graphics_.clear();
+  if (closed_ || !screen_) return;
+  screen_->Resize(termRows_, termCols_);
 }
 
 void TerminalFrontEnd::ArmTimer() {
@@ -318,15 +364,48 @@ void TerminalFrontEnd::Suspend(const ScreenState& screen) {
   WriteAll(STDOUT_FILENO, text.data(), text.size());
 }
 
+int TerminalFrontEnd::HoldUntilKey(const std::string& text) {
+  if (closed_ || !screen_ || !screen_->Left()) return -1;
+  WriteAll(STDOUT_FILENO, text.data(), text.size());
+  termios now{};
+  bool haveMode = tcgetattr(inFd_, &now) == 0;
+  if (haveMode) {
+    termios key = now;
+    key.c_lflag &= tcflag_t(~(ICANON | ECHO));
+    key.c_cc[VMIN] = 1;
+    key.c_cc[VTIME] = 0;
+    tcsetattr(inFd_, TCSANOW, &key);
+  }
+  int first = -1;
+  unsigned char buf[64];
+  for (;;) {
+    pollfd p{inFd_, POLLIN, 0};
+    int n = poll(&p, 1, -1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || !(p.revents & POLLIN)) break;
+    ssize_t got = ::read(inFd_, buf, sizeof buf);
+    if (got < 0 && errno == EINTR) continue;
+    if (got > 0) first = buf[0];
+    break;
+  }
+  // The rest of a key's sequence (an arrow, a function key) is not a key of its own.
+  for (pollfd p{inFd_, POLLIN, 0}; first >= 0 && poll(&p, 1, 30) > 0 && ::read(inFd_, buf, sizeof buf) > 0;) {
+  }
+  if (haveMode) tcsetattr(inFd_, TCSANOW, &now);
+  return first;
+}
+
 void TerminalFrontEnd::Resume() {
   if (closed_ || !screen_) return;
   // After a stop the terminal may have been restored behind curses' back: leave
   // properly first, so that entering again sets everything up.
   if (!screen_->Left()) screen_->Leave();
+  // A stop's restore pointed standard error back at the terminal: redirect it afresh.
+  RestoreStderr();
   RedirectStderr();
   screen_->Enter();
   Resize();
-  if (haveLast_) {
+  if (haveLast_ && graphics_.empty()) {
     screen_->Present(last_);
     SetLeds(last_.leds);
   }

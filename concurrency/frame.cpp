@@ -1,0 +1,117 @@
+// The demonstrations' background, options bars, Esc button, pauses and repeat prompt.
+#include "concurrency/frame.h"
+
+#include <string>
+
+#include "platform/dos.h"
+#include "toolkit/input.h"
+#include "toolkit/screen.h"
+
+namespace concurrency {
+
+namespace {
+
+constexpr uint8_t kLabelFg = 4, kWordFg = 0, kBarBg = 7;
+
+struct BarText {
+  int16_t col, row;
+  std::string_view text;
+  bool label;  // a key label in 4 on 7, else a word in 0 on 7
+};
+
+constexpr BarText kFullRow25[] = {
+    {1, 25, "[F1]", true},  {5, 25, "Acerca", false},       {12, 25, "[F2]", true},
+    {16, 25, "Velocidad", false}, {26, 25, "[F3]", true},  {30, 25, "Ajustar hora", false},
+    {43, 25, "[F4]", true}, {47, 25, "Sonido", false},      {54, 25, "[F5]", true},
+    {58, 25, "Sin Sonido", false}, {69, 25, "[F6]", true}, {73, 25, "Ms-Dos", false},
+};
+constexpr BarText kFullRow24[] = {
+    {1, 24, "[F7]", true},
+    {5, 24, "Acelerar            ", false},
+    {45, 24, "                    [F8]", true},
+    {69, 24, "Desacelerar ", false},
+};
+constexpr BarText kShortRow25[] = {
+    {2, 25, "[F1]", true},  {7, 25, "Acerca", false},         {16, 25, "[F2]", true},
+    {21, 25, "Simbolo Ms-Dos", false}, {37, 25, "[F3]", true}, {42, 25, "Ajustar hora", false},
+};
+
+struct EscPlace {
+  int16_t col, row;
+  uint8_t fg, bg;
+};
+constexpr EscPlace kFullEsc{65, 22, 14, 4}, kShortEsc{5, 21, 14, 5};
+constexpr std::string_view kEscText = "  E  S  C  ";
+
+void Write(std::span<const BarText> texts) {
+  for (const BarText& t : texts) toolkit::WriteAt(t.col, t.row, t.label ? kLabelFg : kWordFg, kBarBg, t.text);
+}
+
+void ClearRow(int16_t row) { toolkit::WriteAt(1, row, 0, 7, std::string(80, ' ')); }
+
+void ClearRow24(const Demo& d) {
+  ClearRow(24);
+  if (d.look.sofaLabel) toolkit::WriteAt(25, 24, 15, 0, "       Sofas        ");
+}
+
+const EscPlace& Esc(const Demo& d) { return d.look.bar == BarKind::Full ? kFullEsc : kShortEsc; }
+
+void EscButton(const Demo& d, uint8_t fg, uint8_t bg) {
+  toolkit::DrawButton(Esc(d).col, Esc(d).row, fg, bg, kEscText, true);
+}
+
+}  // namespace
+
+void EnterDemo(bool hideCursor) {
+  pc::dos::SetBreakFlag(false);
+  if (hideCursor) toolkit::HideCursor();
+  toolkit::DrawBox(1, 1, 80, 25, 1, 7, true, 0, '\xB0', toolkit::FrameDouble, " Kelvarno ");
+}
+
+void DrawBarRow25(const Demo& d) {
+  ClearRow(25);
+  Write(d.look.bar == BarKind::Full ? std::span<const BarText>(kFullRow25) : std::span<const BarText>(kShortRow25));
+}
+
+void ClearBarRows(const Demo& d) {
+  ClearRow24(d);
+  ClearRow(25);
+}
+
+void DrawEscButton(const Demo& d) { EscButton(d, Esc(d).fg, Esc(d).bg); }
+
+void DrawOptionsBar(const Demo& d) {
+  if (d.look.bar == BarKind::Full) {
+    ClearRow24(d);
+    Write(kFullRow24);
+  }
+  DrawBarRow25(d);
+  DrawEscButton(d);
+}
+
+bool ConfirmExit(const Demo& d) {
+  toolkit::ScreenSnapshot* under = nullptr;
+  toolkit::SaveScreen(under);
+  EscButton(d, 0, 15);
+  toolkit::Beep(1000, 500);
+  toolkit::Wait(100);
+  EscButton(d, 15, 0);
+  toolkit::Wait(150);
+  if (d.look.bar == BarKind::Full) ClearBarRows(d);
+  const char answer = toolkit::AskChoice(18, 12, 14, 1, "Deveras deseas salir de aqui? ", 'S', 'N', true);
+  toolkit::RestoreScreen(under);
+  return answer == 'S';
+}
+
+bool RepeatPrompt(const Demo& d) {
+  ClearBarRows(d);
+  return toolkit::AskChoice(18, 12, 14, 1, "Deseas que se repita el programa? ", 'S', 'N', true) == 'S';
+}
+
+void Pause(const Demo& d) { toolkit::Wait(d.StepDelay); }
+
+uint16_t Short(const Demo& d, uint16_t ms) { return d.FastMode ? d.StepDelay : ms; }
+
+void ShortPause(const Demo& d, uint16_t ms) { toolkit::Wait(Short(d, ms)); }
+
+}  // namespace concurrency

@@ -1,0 +1,47 @@
+#include "platform/core/output_files.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/core/shown_value.h"
+#include "platform/core/state.h"
+
+namespace pc::core {
+
+std::string ScreenLogName() {
+  const auto& path = M().settings.screenLog;
+  return path.empty() ? "standard output" : "PC_SCREEN_LOG=" + ShownValue(path);
+}
+
+std::string ToneLogName() { return "PC_TONE_LOG=" + ShownValue(M().settings.toneLog); }
+
+void NoteWriteFailure(const std::string& message) {
+  auto& m = M();
+  if (m.writeFailure.empty()) m.writeFailure = message;
+}
+
+void CheckWritten(std::FILE* f, const std::string& name) {
+  // errno still holds the failed write's reason: this runs right after it.
+  if (std::ferror(f)) NoteWriteFailure(name + ": writing failed (" + std::strerror(errno ? errno : EIO) + ")");
+}
+
+void CloseChecked(std::FILE* f, const std::string& name) {
+  errno = 0;
+  if (std::fflush(f) != 0 || std::ferror(f)) CheckWritten(f, name);
+  if (f == stdout) return;
+  if (std::fclose(f) != 0) NoteWriteFailure(name + ": writing failed (" + std::strerror(errno ? errno : EIO) + ")");
+}
+
+void EndIfWriteFailed() {
+  auto& m = M();
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) CheckWritten(stdout, "standard output");
+  if (m.writeFailure.empty()) return;
+  std::fprintf(stderr, "%s: %s\n", m.programName.c_str(), m.writeFailure.c_str());
+  std::fflush(stderr);
+  // Also reached from an exit handler, where exit() may not be called again.
+  std::_Exit(2);
+}
+
+}  // namespace pc::core

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The memory simulation in a real terminal: tmux at 80x25, ten times the speed, its
+# draws forced. One run from the introduction to the repeat prompt, keys other than S,
+# N and Esc ignored there, N back to the menu; a second run left with Esc during the
+# figures, and the menu answers again.
+#   usage: memory_tmux.sh BIN_DIR      (exit 77: tmux or the terminal front end missing)
+set -u
+source "$(dirname "$0")/lib/tmux.sh"
+e2e_start kelvarno "${1:?usage: memory_tmux.sh BIN_DIR}" memory-e2e
+if PC_FRONTEND=terminal "$PROGRAM" </dev/null 2>&1 | grep -q "frente de terminal no está disponible"; then
+  echo "the terminal front end is not built yet: skipped"
+  exit 77
+fi
+
+TARGET=m
+cat >"$WORK/tmux.conf" <<CONF
+set -g default-terminal tmux-256color
+set -g escape-time 25
+set -g remain-on-exit on
+CONF
+# Five processes of 1 s, classes A A M M A, every block draw and caption 0.
+draws="1,2,2,1,2,2,1,2,2,1,2,2,1,2,2,1,1,2,2,1$(printf ',0%.0s' $(seq 19))"
+T new-session -d -x 80 -y 25 -s m \
+  "env PC_FRONTEND=terminal PC_SOUND=off PC_SPEED=10 PC_RANDOM=$draws PC_DATETIME=2026-03-02T10:00:00 LANG=C.UTF-8 $PROGRAM"
+sleep 0.5
+T has-session -t m 2>/dev/null || { echo "FAIL: tmux did not start"; exit 1; }
+
+# "Kelvarno" > "Gestor de Memoria" > "Quantum-Prioridades", from the bar on "Kelvarno";
+# the list opens on the entry chosen last, so the first time takes a Down.
+open_simulation() {
+  wait_row 24 " Programas de Teoria y Kelvarno"
+  key Enter
+  wait_row 3 "Despachador de procesos"
+  [ "${1:-}" != first ] || key Down
+  key Enter
+  wait_row 4 "Quantum-Prioridades"
+  key Enter
+}
+
+wait_row 8 "Kelvarno"
+key Enter
+wait_row 1 "Directorio Archivo Kelvarno"
+menu=$(pane)
+key Right Right
+open_simulation first
+wait_row 16 "Usando Ubicación para eliminar Fragmentación" 10
+wait_row 3 "────── Prioridades ─────" 10
+wait_row 25 "#1=A(TCPU=1)  #2=A(TCPU=1) #3=M(TCPU=1) #4=M(TCPU=1) #5=A(TCPU=1)" 10
+wait_row 23 "#1=A(Kb/s=128) #2=A(Kb/s=128)#3=M(Kb/s=128)#4=M(Kb/s=128)#5=A(Kb/s=128)" 10
+wait_row 18 "Pulse [ENTER]" 10
+key Enter
+wait_row 3 "Tiempo de CPU" 10
+wait_row 18 "Pulse [ENTER]" 10
+key Enter
+wait_row 18 "Siguiendo Rotación por Prioridades y Tratamiento de Bloqueos" 10
+wait_row 18 "Desea Repetir el Proceso de Quantum_Prioridades?  [S/N]" 20
+[[ "$(row 13)" == *"  640Kb Consumido "* ]] || fail "review line: $(row 13)"
+[[ "$(row 15)" == *" 100% Procesos Revisados ═══════════"* ]] || fail "review end: $(row 15)"
+key x Enter q
+sleep 0.5
+[[ "$(row 18)" == *"Desea Repetir"* ]] || fail "the prompt took another key: $(row 18)"
+key n
+wait_row 24 " Programas de Teoria y Kelvarno"
+[ "$(pane | sed -n 2,23p)" == "$(echo "$menu" | sed -n 2,23p)" ] || fail "the menu screen did not come back"
+
+# Again (the bar stayed on "Kelvarno"), with the generator's own draws, left with Esc
+# while the figures show.
+open_simulation
+wait_row 5 "(TCPU)" 20
+key Escape
+wait_row 24 " Programas de Teoria y Kelvarno" 5
+[[ "$(row 3)" != *"Tiempo de CPU"* && "$(row 3)" != *"Prioridades"* ]] || fail "the simulation stayed: $(row 3)"
+key Enter
+wait_row 3 "Despachador de procesos"
+
+[ "$FAILS" -eq 0 ] || { echo "$FAILS failures"; exit 1; }
+echo "memory simulation in tmux: all checks passed"

@@ -1,0 +1,163 @@
+// The teaching trace of the animated simulations, the fixed workload settings and
+// kelvarno --comparar, checked against figures worked out by hand.
+#include <algorithm>
+
+#include "tests/kelvarno/test_sched_scenario.h"
+#include "tests/support/trace_figures.h"
+
+namespace {
+
+using namespace schedtest;
+using namespace tracetest;
+
+// The keys that take one run of a method to its end, as a user would answer it; the
+// stream of first come first served is left with Esc well after its fifth process.
+std::string KeysToTheEnd(Method m) {
+  const int enterPrompts[] = {6, 1, 1, 0, 2};
+  std::string keys;
+  for (int i = 0; i < enterPrompts[m]; ++i) keys += "idle Enter ";
+  if (m == kFifo) return keys + "wait=120000 Esc";
+  return keys + "until=\"Procesos Terminados\" \"N\" idle";
+}
+
+TEST(SchedTrace, TheSummaryOfAnAnimatedRunGivesTheFiguresWorkedOutByHand) {
+  for (const HandFigures& h : kHandFigures) {
+    SCOPED_TRACE(std::string(h.method) + (*h.random ? " with a block" : ""));
+    TraceFile trace;
+    const Method m = Method(MethodIndex(h.method));
+    auto r = RunMethod(m, Draws(), KeysToTheEnd(m), WorkloadEnv("KELVARNO_", h, trace));
+    ASSERT_EQ(r.status, 0) << r.errors;
+    ExpectTraceOfOneRun(trace.Read(), h, "kelvarno");
+  }
+}
+
+TEST(SchedTrace, ARunLeftWithEscEndsWithALineThatSaysSo) {
+  // Priorities with A,M,B,A,B: process 1 runs its 3 s first; Esc under its "Terminado".
+  TraceFile trace;
+  auto r = RunMethod(kPriorities, Draws(), "until=\"Terminado\" Esc",
+                     {{"KELVARNO_TIEMPOS", "3,5,2,4,1"}, {"KELVARNO_PRIORIDADES", "A,M,B,A,B"},
+                      {"KELVARNO_TRAZA", trace.Path()}, {"PC_SEED", "7"}});
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const std::vector<std::string> expected = {
+      "{\"evento\":\"inicio\",\"metodo\":\"Prioridades\",\"segundo\":0,\"programa\":\"kelvarno\","
+      "\"tiempos\":[3,5,2,4,1],\"prioridades\":[\"A\",\"M\",\"B\",\"A\",\"B\"],\"semilla\":7,"
+      "\"azar_forzado\":[],\"tiempos_fijados\":true,\"prioridades_fijadas\":true,\"bloqueos\":true}",
+      "{\"evento\":\"estado\",\"metodo\":\"Prioridades\",\"segundo\":0,\"proceso\":1,\"estado\":\"Listo\",\"restante\":3}",
+      "{\"evento\":\"estado\",\"metodo\":\"Prioridades\",\"segundo\":0,\"proceso\":1,\"estado\":\"Ejecución\","
+      "\"restante\":3}",
+      "{\"evento\":\"estado\",\"metodo\":\"Prioridades\",\"segundo\":3,\"proceso\":1,\"estado\":\"Terminado\","
+      "\"restante\":0}",
+      "{\"evento\":\"abandono\",\"metodo\":\"Prioridades\",\"segundo\":3,\"motivo\":\"Esc\"}",
+  };
+  EXPECT_EQ(Lines(trace.Read()), expected);
+  EXPECT_TRUE(ScreenDiff(r.Last(), r.menu).empty()) << ScreenDiff(r.Last(), r.menu);
+}
+
+TEST(SchedTrace, TheComparisonTableGivesTheFiguresWorkedOutByHand) {
+  TraceFile trace;
+  const HandFigures* first = &kHandFigures[0];
+  const support::Env env = WorkloadEnv("KELVARNO_", *first, trace);
+  auto csv = support::RunProgram("kelvarno", env, {"--comparar", "--csv"});
+  ASSERT_EQ(csv.status, 0) << csv.errors;
+  EXPECT_TRUE(csv.screens.empty());
+  std::string expected = "metodo,espera_media,retorno_medio,respuesta_media,orden_fin,bloqueos\n";
+  for (int i = 0; i < 5; ++i) {
+    const HandFigures& h = kHandFigures[i];
+    expected += std::string(h.method) + "," + TwoDecimals(Average(h.waiting)) + "," +
+                TwoDecimals(Average(h.turnaround)) + "," + TwoDecimals(Average(h.response)) + "," + h.finishOrder +
+                ",0\n";
+  }
+  EXPECT_EQ(csv.output, expected);
+  // Every method's run went through the simulation, so the trace has its summary too.
+  const auto summaries = Summaries(trace.Read());
+  ASSERT_EQ(summaries.size(), 5u);
+  for (int i = 0; i < 5; ++i) ExpectSummary(summaries[size_t(i)], kHandFigures[i]);
+
+  auto table = support::RunProgram("kelvarno", env, {"--comparar"});
+  ASSERT_EQ(table.status, 0) << table.errors;
+  const auto rows = Lines(table.output);
+  ASSERT_EQ(rows.size(), 8u) << table.output;
+  EXPECT_EQ(rows[0], "Carga: tiempos de CPU 3,5,2,4,1, prioridades A,M,B,A,B, sin bloqueos");
+  EXPECT_EQ(rows[2], "Metodo                 Espera  Retorno  Respuesta  Orden de fin  Bloqueos");
+  EXPECT_EQ(rows[5], "Round_Robin(Quantum)     7.40    10.40       5.60  1 3 5 2 4            0");
+}
+
+TEST(SchedTrace, TheComparisonDrawsOneWorkloadFromTheSeedForAllFiveMethods) {
+  auto run = [] { return support::RunProgram("kelvarno", {{"PC_SEED", "42"}}, {"--comparar", "--csv"}); };
+  auto a = run(), b = run();
+  ASSERT_EQ(a.status, 0) << a.errors;
+  EXPECT_EQ(a.output, b.output);
+  EXPECT_EQ(Lines(a.output).size(), 6u) << a.output;
+  TraceFile trace;
+  auto traced = support::RunProgram("kelvarno", {{"PC_SEED", "42"}, {"KELVARNO_TRAZA", trace.Path()}},
+                                    {"--comparar", "--csv"});
+  EXPECT_EQ(traced.output, a.output);
+  // The five runs start from the same times, and the two with classes from the same classes.
+  std::vector<std::string> times, classes;
+  for (const std::string& line : Lines(trace.Read())) {
+    if (line.rfind("{\"evento\":\"inicio\"", 0) != 0) continue;
+    const size_t at = line.find("\"tiempos\""), prior = line.find(",\"prioridades\":"),
+                 seed = line.find(",\"semilla\":42,");
+    ASSERT_TRUE(at != std::string::npos && prior != std::string::npos && seed != std::string::npos) << line;
+    times.push_back(line.substr(at, prior - at));
+    const std::string given = line.substr(prior, seed - prior);
+    if (given != ",\"prioridades\":null") classes.push_back(given);
+  }
+  ASSERT_EQ(times.size(), 5u);
+  ASSERT_EQ(classes.size(), 2u);
+  for (const std::string& t : times) EXPECT_EQ(t, times[0]);
+  EXPECT_EQ(classes[0], classes[1]);
+}
+
+struct BadWorkload {
+  const char* variable;
+  const char* value;
+  const char* expected;  // part of the one line
+  std::vector<std::string> args;
+};
+
+TEST(SchedTrace, MalformedWorkloadSettingsStopWithOneLineAndStatusTwo) {
+  const BadWorkload cases[] = {
+      {"KELVARNO_TIEMPOS", "3,5,2,4", "five CPU times from 0 to 9", {}},
+      {"KELVARNO_TIEMPOS", "3,5,2,4,10", "five CPU times from 0 to 9", {}},
+      {"KELVARNO_TIEMPOS", "3;5;2;4;1", "five CPU times from 0 to 9", {}},
+      {"KELVARNO_TIEMPOS", "3,5,2,4,1,", "five CPU times from 0 to 9", {}},
+      {"KELVARNO_PRIORIDADES", "A,M,B,A", "five classes A, M or B", {}},
+      {"KELVARNO_PRIORIDADES", "a,m,b,a,b", "five classes A, M or B", {}},
+      {"KELVARNO_BLOQUEOS", "nunca", "si or no", {}},
+      {"KELVARNO_TRAZA", "/nonexistent/dir/traza.jsonl", "cannot write this file", {}},
+      // Round robin and both priority methods run no process of 0 seconds.
+      {"KELVARNO_TIEMPOS", "3,0,2,4,1", "from 1 to 9", {"--comparar"}},
+  };
+  for (const BadWorkload& c : cases) {
+    SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+    auto r = support::RunProgram("kelvarno", {{c.variable, c.value}}, c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.errors.rfind(std::string("kelvarno: ") + c.variable + "=" + c.value + ": ", 0), 0u) << r.errors;
+    EXPECT_NE(r.errors.find(c.expected), std::string::npos) << r.errors;
+    EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
+    EXPECT_TRUE(r.output.empty()) << r.output;
+  }
+}
+
+TEST(SchedTrace, AFixedZeroStopsOnlyTheMethodsThatRunNoZero) {
+  // Shortest first runs a process of 0 seconds; round robin refuses the setting.
+  TraceFile trace;
+  const support::Env env = {{"KELVARNO_TIEMPOS", "0,5,2,4,1"}, {"KELVARNO_BLOQUEOS", "no"},
+                            {"KELVARNO_TRAZA", trace.Path()}};
+  auto spf = RunMethod(kSpf, Draws(), KeysToTheEnd(kSpf), env);
+  EXPECT_EQ(spf.status, 0) << spf.errors;
+  auto rr = RunMethod(kRoundRobin, Draws(), KeysToTheEnd(kRoundRobin), env);
+  EXPECT_EQ(rr.status, 2);
+  EXPECT_NE(rr.errors.find("KELVARNO_TIEMPOS=0,5,2,4,1: expected times from 1 to 9"), std::string::npos) << rr.errors;
+  const auto summaries = Summaries(trace.Read());
+  ASSERT_EQ(summaries.size(), 1u);
+  const auto figures = ProcessFigures(summaries[0]);
+  ASSERT_EQ(figures.size(), 5u);
+  // Process 1 of 0 seconds is chosen first and finishes at once.
+  EXPECT_EQ(figures[0].firstRun, 0);
+  EXPECT_EQ(figures[0].finish, 0);
+  EXPECT_EQ(figures[0].cpu, 0);
+}
+
+}  // namespace
