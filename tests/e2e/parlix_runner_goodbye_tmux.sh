@@ -6,6 +6,7 @@
 # gives the text screen back; outside a UTF-8 locale it shows the text error page.
 #   usage: parlix_runner_goodbye_tmux.sh BIN_DIR      (exit 77: tmux missing)
 set -u
+n=0
 source "$(dirname "$0")/lib/tmux.sh"
 e2e_start parlix "${1:?usage: parlix_runner_goodbye_tmux.sh BIN_DIR}" parlix-runner-e2e
 
@@ -61,13 +62,16 @@ done
 wait_end 0 10
 [ "$(braille_rows)" == 0 ] || fail "Braille cells left behind"
 
-# Outside UTF-8 no cells can be drawn: the error page, and a key ends it.
-TARGET=c
-T new-session -d -x 80 -y 25 -s c -c "$WORK" "PC_SOUND=off LANG=C LC_ALL=C $PROGRAM --adios 2>/dev/null; echo status=\$?"
-wait_row 5 "ERROR DE GRAFICOS:  FALTARON LOS ARCHIVOS : *.BGI, Y, *.CHR"
-wait_row 10 "ARCHIVO ESPECIFICO: No se detect"
-key Space
-wait_end 0 5
+# Outside UTF-8, or on the Linux console's terminal type, no cells can be drawn: the
+# error page, and a key ends it.
+for setting in "LANG=C LC_ALL=C" "TERM=linux"; do
+  TARGET=c$((++n))
+  T new-session -d -x 80 -y 25 -s "$TARGET" -c "$WORK" "PC_SOUND=off $setting $PROGRAM --adios 2>/dev/null; echo status=\$?"
+  wait_row 5 "ERROR DE GRAFICOS:  FALTARON LOS ARCHIVOS : *.BGI, Y, *.CHR"
+  wait_row 10 "ARCHIVO ESPECIFICO: No se detect"
+  key Space
+  wait_end 0 5
+done
 
 [ "$FAILS" -eq 0 ] || exit 1
 echo ok
