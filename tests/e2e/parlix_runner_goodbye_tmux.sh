@@ -41,7 +41,8 @@ key prog.sh Enter
 wait_row 11 "TECLEA CUALQUIER TECLA PARA REGRESAR AL DOS_SHELL..."
 [ "$(row 10)" == "el programa corrio" ] || fail "the program's output is not above the prompt: '$(row 10)'"
 [ "$(info '#{alternate_on}#{cursor_flag}')" == "01" ] || fail "terminal not in its normal state"
-key x
+# Any key, Ctrl-C too: a key for the program, never a signal that ends it.
+key C-c
 wait_row 7 " Directorio Actual: C:\\${WORK#/}/sub>"
 [ "$(row 10)" == "" ] || fail "the runner's screen is not whole again: row 10 '$(row 10)'"
 key Enter
@@ -59,6 +60,10 @@ for i in $(seq 60); do
   sleep 0.05
 done
 [ -n "$braille" ] || fail "no goodbye in Braille cells, four rows or more: $(pane)"
+# A larger window: the picture drawn again, larger.
+T resize-window -t g -x 120 -y 40
+sleep 0.6
+[ "$(braille_rows)" -ge 6 ] || fail "the goodbye is not drawn again larger: $(pane)"
 wait_end 0 10
 [ "$(braille_rows)" == 0 ] || fail "Braille cells left behind"
 

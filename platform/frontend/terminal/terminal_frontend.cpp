@@ -265,11 +265,14 @@ void TerminalFrontEnd::Resize() {
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
   termRows_ = ws.ws_row;
   termCols_ = ws.ws_col;
-  screen_->Resize(ws.ws_row, ws.ws_col);
-  if (!graphics_.empty())
+  // Curses learns the size when the text comes back: until then it must draw nothing
+  // over the picture (its LED line, say).
+  if (!graphics_.empty()) {
     DrawGraphics();
-  else if (haveLast_)
-    screen_->Present(last_);
+    return;
+  }
+  screen_->Resize(ws.ws_row, ws.ws_col);
+  if (haveLast_) screen_->Present(last_);
 }
 
 // Braille cells need a Unicode font: not the Linux console, not outside UTF-8.
@@ -371,7 +374,9 @@ int TerminalFrontEnd::HoldUntilKey(const std::string& text) {
   bool haveMode = tcgetattr(inFd_, &now) == 0;
   if (haveMode) {
     termios key = now;
-    key.c_lflag &= tcflag_t(~(ICANON | ECHO));
+    // Ctrl-C is a key here too, as everywhere in the program, not a signal.
+    key.c_lflag &= tcflag_t(~(ICANON | ECHO | ISIG | IEXTEN));
+    key.c_iflag &= tcflag_t(~(IXON | ICRNL));
     key.c_cc[VMIN] = 1;
     key.c_cc[VTIME] = 0;
     tcsetattr(inFd_, TCSANOW, &key);
