@@ -2,11 +2,9 @@
 #include "parlix/parlix1.h"
 #include "parlix/unid.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/ports.h"
 
 namespace con = pc::con;
-using namespace pc::literals;
 
 namespace parlix1 {
 
@@ -15,9 +13,7 @@ namespace {
 void pantalla_final(const char* texto, int pausa_bloques) {
   pc::port::Out(pc::port::kCom1, ' ');
   SALVAPANTALLA(pantalla);
-  DIBUMARCO(5, 13, 60, 15, "═"_cp[0], "║"_cp[0], "╔"_cp[0], "╗"_cp[0], "╚"_cp[0], "╝"_cp[0], 10);
-  const char b = char(219);
-  DIBUMARCO(4, 12, 61, 16, b, b, b, b, b, b, pausa_bloques);
+  unid::MarcoConBloques(5, 13, 60, 15, 10, pausa_bloques);
   ALARMA(3);
   COLORTEXTO(14, 4);
   con::HighVideo();

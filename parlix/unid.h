@@ -45,12 +45,19 @@ void VALIDAESCAPE();
 // Drive, ":\" and the current directory, cut to fit the buffer (a DOS path: 80 bytes).
 char* current_directory(char* buffer, std::size_t tam = 80);
 [[noreturn]] void FIN(const char* mensaje);
+// The program runner: until a start fails, then 0.
+int EXIT_DOS();
+// The goodbye screen in graphics, or the text page that says why graphics failed.
+void ADIOS();
 
 namespace unid {
 // 15 on 0, normal intensity: what each routine leaves behind.
 void Normal();
 // A rectangle of one character in one attribute, without moving the cursor or scrolling.
 void Rellena(int x1, int y1, int x2, int y2, char caracter, int atributo);
+// The animated double-line frame (x1, y1)-(x2, y2), then one of full blocks around it,
+// each with its step pause: the box of the exit screens and of the runner's errors.
+void MarcoConBloques(int x1, int y1, int x2, int y2, int pausa_doble, int pausa_bloques);
 // Text as cells from (x, y) on one row, cut at column 80: every byte shows as its glyph,
 // none moves the cursor, scrolls or sounds. Returns the column after the last cell.
 int Celdas(int x, int y, std::string_view texto, int atributo);

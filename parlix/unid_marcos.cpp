@@ -101,3 +101,13 @@ void RELLENAHAZMARCO(int x1, int y1, int x2, int y2, int relleno) {
 }
 
 void LIMPIAHAZMARCO(int x1, int y1, int x2, int y2) { RELLENAHAZMARCO(x1, y1, x2, y2, 0); }
+
+namespace unid {
+
+void MarcoConBloques(int x1, int y1, int x2, int y2, int pausa_doble, int pausa_bloques) {
+  DIBUMARCO(x1, y1, x2, y2, kDoble.h, kDoble.v, kDoble.si, kDoble.sd, kDoble.ii, kDoble.id, pausa_doble);
+  const char b = char(219);
+  DIBUMARCO(x1 - 1, y1 - 1, x2 + 1, y2 + 1, b, b, b, b, b, b, pausa_bloques);
+}
+
+}  // namespace unid

@@ -59,7 +59,10 @@ bool IsDirectory(std::string_view path);
 // The environment as the program sees it (COMSPEC is the host's COMSPEC, else SHELL).
 std::string GetEnv(std::string_view name);
 // Runs a program with a command tail, the screen given to it; 0 or an error code.
-int Exec(std::string_view program, std::string_view commandTail);
+// With a hold prompt, a program that ran leaves its output in view: the prompt is
+// written where the cursor stands, and the key that the user then presses gives the
+// screen back and is the next key the program reads.
+int Exec(std::string_view program, std::string_view commandTail, std::string_view holdPrompt = {});
 
 [[noreturn]] void Exit(int code);
 

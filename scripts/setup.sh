@@ -3,7 +3,7 @@
 # Set PC_WERROR=1 to treat warnings as errors (CI does); unset keeps the build's choice.
 
 # The build includes the tests, so GoogleTest is needed to build at all.
-pc_packages_run=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libgtest-dev)
+pc_packages_run=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libgtest-dev libhersheyfont-dev hershey-fonts-data)
 pc_packages_test=(tmux socat picocom)
 
 pc_missing() {

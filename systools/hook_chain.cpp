@@ -23,8 +23,8 @@ Link* Find(uint8_t vector, pc::irq::Handler hook) {
 }  // namespace
 
 void HookInstall(uint8_t vector, pc::irq::Handler hook, pc::irq::Handler& previous) {
-  Link* link = Find(vector, hook);
-  if (!link) link = Find(0, nullptr);
+  if (Find(vector, hook)) return;  // already in the chain: linking it again would loop
+  Link* link = Find(0, nullptr);
   if (!link) return;  // more hooks than this program has: none is left half-linked
   previous = pc::irq::GetVector(vector);
   *link = {vector, hook, &previous};

@@ -36,7 +36,7 @@ void DrainFrontEnd() {
   auto& m = M();
   if (!m.frontEnd) return;
   std::vector<host::InputEvent> events;
-  m.frontEnd->ReadInput(events);
+  m.frontEnd->ReadInput(events, kBufferCapacity - BufferedKeys());
   for (auto& e : events) {
     if (e.kind == host::InputEvent::Kind::Key) DeliverKey(e.key);
     else MouseInput(e.col, e.row, e.buttons);
@@ -49,7 +49,8 @@ bool ScreenChanged(const host::ScreenState& s) {
   const auto& p = m.presentedState;
   return std::memcmp(m.presented.data(), s.cells, 4000) != 0 || p.cursorCol != s.cursorCol ||
          p.cursorRow != s.cursorRow || p.cursor != s.cursor || p.pointerShown != s.pointerShown ||
-         p.pointerCol != s.pointerCol || p.pointerRow != s.pointerRow || !(p.leds == s.leds) ||
+         p.pointerCol != s.pointerCol || p.pointerRow != s.pointerRow || p.mouseWanted != s.mouseWanted ||
+         !(p.leds == s.leds) ||
          p.mono != s.mono;
 }
 
@@ -61,6 +62,10 @@ bool FrontEndWantsFrame(int64_t nowUs) {
 
 void MaybePresent(bool force = false) {
   auto& m = M();
+  if (GraphicsOn()) {
+    PresentGraphics();
+    return;
+  }
   if (!m.frontEnd) return;
   int64_t now = RealNowNs();
   if (!force && now - m.lastPresentNs < kFrameNs) return;
@@ -141,7 +146,7 @@ void SleepUntil(int64_t until) {
   }
   int64_t ns = int64_t(double(until - now) * 1000.0 / m.settings.speed);
   if (m.frontEnd && !m.everPresented) ns = 0;
-  if (m.frontEnd && ScreenChanged(CurrentScreenState())) {
+  if (m.frontEnd && !GraphicsOn() && ScreenChanged(CurrentScreenState())) {
     int64_t due = m.lastPresentNs + kFrameNs - RealNowNs();
     ns = std::min(ns, std::max<int64_t>(due, 0));
   }
@@ -168,8 +173,10 @@ void Deliver(bool idle) {
   ResumeAfterStop();
   DeliverTicksDue();
   if (!m.settings.virtualClock || m.frontEnd) {
-    // Host input that arrived while the program computed.
-    if (host::WaitHost(0, m.frontEnd ? m.frontEnd->InputFd() : -1)) DrainFrontEnd();
+    // Host input that arrived while the program computed, and keys that waited in the
+    // front end for the program to make room in the buffer.
+    bool input = host::WaitHost(0, m.frontEnd ? m.frontEnd->InputFd() : -1);
+    if (input || (m.frontEnd && m.frontEnd->KeysWaiting() && BufferedKeys() < kBufferCapacity)) DrainFrontEnd();
   }
   RunScript(idle);
   MaybePresent();
@@ -418,6 +425,23 @@ bool SuspendFrontEnd() {
   if (!m.frontEnd) return false;
   m.frontEnd->Suspend(CurrentScreenState());
   return true;
+}
+
+void HoldFrontEnd(const std::string& utf8Text) {
+  auto& m = M();
+  if (!m.frontEnd) return;
+  int b = m.frontEnd->HoldUntilKey(utf8Text);
+  if (b < 0) return;
+  DeliverKey(b == 13 || b == 10 ? keys::kEnter
+             : b == 27             ? keys::kEsc
+             : b > 32 && b < 127   ? keys::ForChar(uint8_t(b))
+                                   : keys::kSpace);
+}
+
+void RedrawText() {
+  auto& m = M();
+  m.everPresented = false;
+  MaybePresent(true);
 }
 
 void ResumeFrontEnd() {

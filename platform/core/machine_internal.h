@@ -34,6 +34,17 @@ int64_t NowUs();
 // terminal above it. Whether there was a terminal to give.
 bool SuspendFrontEnd();
 void ResumeFrontEnd();
+// While suspended: text written on the terminal, then a key waited for there, which
+// goes into the keyboard buffer.
+void HoldFrontEnd(const std::string& utf8Text);
+
+// Graphics mode (platform/graphics.h): while it is on, the front end shows the
+// framebuffer instead of the text screen; headless writes it to PC_GRAPHICS_LOG.
+bool GraphicsOn();
+// Shows the framebuffer when it changed since it was last shown.
+void PresentGraphics();
+// The text screen shown again in full (after graphics).
+void RedrawText();
 
 // A setting or forced value that does not fit: one line, status 2.
 [[noreturn]] void Fail(const std::string& message);

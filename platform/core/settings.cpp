@@ -180,6 +180,8 @@ bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal, const 
   if (const char* v = Env("PC_SCREEN_LOG")) s.screenLog = v;
   if (!Choice("PC_SCREEN_ATTRS", s.screenAttrs, {{"0", false}, {"1", true}}, error)) return false;
   if (const char* v = Env("PC_TONE_LOG")) s.toneLog = v;
+  if (const char* v = Env("PC_GRAPHICS_LOG")) s.graphicsLog = v;
+  if (const char* v = Env("PC_GRAPHICS_FONTS")) s.graphicsFonts = v;
   if (const char* v = Env("PC_TIME_LIMIT")) {
     int64_t n;
     if (!ParseInt(v, n, 1, int64_t(1) << 40)) return bad("PC_TIME_LIMIT", v, "a positive number of milliseconds");

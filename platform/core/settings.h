@@ -18,6 +18,8 @@ struct Settings {
   std::string screenLog;                // empty: standard output (headless)
   bool screenAttrs = false;
   std::string toneLog;
+  std::string graphicsLog;    // PC_GRAPHICS_LOG: headless graphics go to this PGM file
+  std::string graphicsFonts = "/usr/share/hershey-fonts";  // PC_GRAPHICS_FONTS
   int64_t timeLimitMs = 3600000;
   std::optional<uint64_t> seed;
   std::vector<int> forcedRandom;

@@ -73,7 +73,7 @@ std::string GetEnv(std::string_view name) {
   return DosText(HostEnv(host.c_str()));
 }
 
-int Exec(std::string_view program, std::string_view commandTail) {
+int Exec(std::string_view program, std::string_view commandTail, std::string_view holdPrompt) {
   DosCall();
   std::string host;
   if (int rc = HostPath(program, host)) return rc;
@@ -83,6 +83,7 @@ int Exec(std::string_view program, std::string_view commandTail) {
   host::ChildOptions options;
   options.onTerminal = core::SuspendFrontEnd();
   int err = host::RunChild(host, args, options);
+  if (err == 0 && options.onTerminal && !holdPrompt.empty()) core::HoldFrontEnd(cp437::ToUtf8(holdPrompt));
   core::ResumeFrontEnd();
   return err == 0 ? kOk : SpawnError(err);
 }

@@ -24,6 +24,9 @@ struct ScreenState {
   CursorShape cursor = CursorShape::Line;
   bool pointerShown = false;  // mouse pointer, drawn over the cell with swapped colours
   int pointerCol = 1, pointerRow = 1;
+  // A mouse driver is present and the program reads it: only then does the host
+  // report the mouse (else the terminal keeps its own text selection).
+  bool mouseWanted = false;
   Leds leds;
   bool mono = false;  // BIOS mode 7
   int64_t nowUs = 0;  // program time, for the blink phase
@@ -44,8 +47,15 @@ class FrontEnd {
   virtual void Present(const ScreenState& screen) = 0;
   // Descriptors the core's waits watch for this front end (-1 for none).
   virtual int InputFd() { return -1; }
-  // Takes what input is ready without blocking.
-  virtual void ReadInput(std::vector<InputEvent>& out) { (void)out; }
+  // Takes what input is ready without blocking. At most keyRoom keys come out (the
+  // room left in the BIOS buffer); a front end that gets more keeps them, in order,
+  // for later calls.
+  virtual void ReadInput(std::vector<InputEvent>& out, int keyRoom) {
+    (void)out;
+    (void)keyRoom;
+  }
+  // Keys kept back for want of room in the BIOS buffer.
+  virtual bool KeysWaiting() const { return false; }
   // Program time (µs) at which the front end wants Present again (blink), or -1.
   virtual int64_t NextWakeUs(int64_t nowUs) {
     (void)nowUs;
@@ -58,6 +68,20 @@ class FrontEnd {
   // on it with the cursor where the screen's is; Resume takes it back.
   virtual void Suspend(const ScreenState& screen) { (void)screen; }
   virtual void Resume() {}
+  // While suspended: writes text (UTF-8) where the terminal's cursor is and waits for
+  // a key there; its first byte, or -1 when there is no key to wait for.
+  virtual int HoldUntilKey(const std::string& text) {
+    (void)text;
+    return -1;
+  }
+  // Graphics: whether this front end can draw a framebuffer at all (detection); the
+  // framebuffer (width x height colour numbers 0..15) shown in place of the text
+  // screen; and the end of graphics, after which Present draws the text screen anew.
+  virtual bool CanShowGraphics() const { return false; }
+  virtual void ShowGraphics(const uint8_t* pixels, int width, int height) {
+    (void)pixels, (void)width, (void)height;
+  }
+  virtual void EndGraphics() {}
   // Gives the terminal back, leaving the last screen's text visible. Idempotent.
   virtual void Close(const ScreenState& last) = 0;
   // Minimal restore from a signal handler (async-signal-safe writes only).

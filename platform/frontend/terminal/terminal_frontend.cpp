@@ -4,6 +4,7 @@
 // and a restore that a signal handler can run.
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <linux/kd.h>
 #include <signal.h>
 #include <sys/epoll.h>
@@ -19,11 +20,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
+#include <vector>
 
 #include "platform/cp437.h"
+#include "platform/frontend/terminal/braille.h"
 #include "platform/frontend/terminal/decoder.h"
 #include "platform/frontend/terminal/glyph_fallback.h"
 #include "platform/frontend/terminal/screen.h"
+#include "platform/frontend/terminal/type_ahead.h"
 #include "platform/host/frontend.h"
 #include "platform/video.h"
 
@@ -88,15 +92,21 @@ class TerminalFrontEnd final : public FrontEnd {
 
   void Present(const ScreenState& screen) override;
   int InputFd() override { return epoll_; }
-  void ReadInput(std::vector<InputEvent>& out) override;
+  void ReadInput(std::vector<InputEvent>& out, int keyRoom) override;
+  bool KeysWaiting() const override { return !typeAhead_.Empty(); }
   int64_t NextWakeUs(int64_t nowUs) override { return screen_ ? screen_->NextBlinkUs(nowUs) : -1; }
   bool HasColors() const override { return !screen_ || screen_->HasColors(); }
   void Suspend(const ScreenState& screen) override;
   void Resume() override;
+  int HoldUntilKey(const std::string& text) override;
   void Close(const ScreenState& last) override;
   void EmergencyRestore() override;
+  bool CanShowGraphics() const override;
+  void ShowGraphics(const uint8_t* pixels, int width, int height) override;
+  void EndGraphics() override;
 
  private:
+  void DrawGraphics();
   void Resize();
   void RedirectStderr();
   void RestoreStderr();
@@ -109,6 +119,7 @@ class TerminalFrontEnd final : public FrontEnd {
   int inFd_ = -1;
   bool ownIn_ = false;
   term::InputDecoder decoder_{term::InputDecoder::Options{}};
+  term::TypeAhead typeAhead_;
   int epoll_ = -1, timer_ = -1, winchRead_ = -1;
   struct sigaction oldWinch_ {};
   termios shellMode_{};
@@ -124,6 +135,10 @@ class TerminalFrontEnd final : public FrontEnd {
   bool ledsSet_ = false;
 
   uint8_t cells_[video::kBytes]{};
+  // The framebuffer while graphics are shown, for redrawing it after a resize.
+  std::vector<uint8_t> graphics_;
+  int graphicsWidth_ = 0, graphicsHeight_ = 0;
+  int termRows_ = 25, termCols_ = 80;
   ScreenState last_;
   bool haveLast_ = false;
   bool closed_ = false;
@@ -248,8 +263,45 @@ void TerminalFrontEnd::Present(const ScreenState& screen) {
 void TerminalFrontEnd::Resize() {
   winsize ws{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
+  termRows_ = ws.ws_row;
+  termCols_ = ws.ws_col;
+  // Curses learns the size when the text comes back: until then it must draw nothing
+  // over the picture (its LED line, say).
+  if (!graphics_.empty()) {
+    DrawGraphics();
+    return;
+  }
   screen_->Resize(ws.ws_row, ws.ws_col);
   if (haveLast_) screen_->Present(last_);
+}
+
+// Braille cells need a Unicode font: not the Linux console, not outside UTF-8.
+bool TerminalFrontEnd::CanShowGraphics() const {
+  const char* term = std::getenv("TERM");
+  return screen_ && screen_->Utf8() && !console_ && !(term && std::strcmp(term, "linux") == 0);
+}
+
+void TerminalFrontEnd::ShowGraphics(const uint8_t* pixels, int width, int height) {
+  if (closed_ || !screen_) return;
+  graphics_.assign(pixels, pixels + size_t(width) * size_t(height));
+  graphicsWidth_ = width;
+  graphicsHeight_ = height;
+  DrawGraphics();
+}
+
+// Written past curses, which is told to repaint everything when the text comes back.
+void TerminalFrontEnd::DrawGraphics() {
+  if (screen_->Left()) return;
+  std::fflush(stdout);
+  std::string bytes = "\x1b[?25l" + term::BrailleFrame(graphics_.data(), graphicsWidth_, graphicsHeight_, termCols_,
+                                                       termRows_, screen_->Depth());
+  WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
+}
+
+void TerminalFrontEnd::EndGraphics() {
+  graphics_.clear();
+  if (closed_ || !screen_) return;
+  screen_->Resize(termRows_, termCols_);
 }
 
 void TerminalFrontEnd::ArmTimer() {
@@ -262,7 +314,7 @@ void TerminalFrontEnd::ArmTimer() {
   timerfd_settime(timer_, TFD_TIMER_ABSTIME, &when, nullptr);
 }
 
-void TerminalFrontEnd::ReadInput(std::vector<InputEvent>& out) {
+void TerminalFrontEnd::ReadInput(std::vector<InputEvent>& out, int keyRoom) {
   if (closed_ || !screen_ || screen_->Left()) return;
   epoll_event events[4];
   int n = epoll_wait(epoll_, events, 4, 0);
@@ -283,8 +335,11 @@ void TerminalFrontEnd::ReadInput(std::vector<InputEvent>& out) {
       raise(SIGHUP);
     }
   }
-  for (int unit; (unit = screen_->ReadUnit()) >= 0;) decoder_.Feed(unit, HostUs(), out);
-  decoder_.Flush(HostUs(), out);
+  std::vector<InputEvent> fresh;
+  for (int unit; (unit = screen_->ReadUnit()) >= 0;) decoder_.Feed(unit, HostUs(), fresh);
+  decoder_.Flush(HostUs(), fresh);
+  typeAhead_.Add(fresh, out);
+  typeAhead_.Take(keyRoom, out);
   ArmTimer();
 }
 
@@ -312,6 +367,39 @@ void TerminalFrontEnd::Suspend(const ScreenState& screen) {
   WriteAll(STDOUT_FILENO, text.data(), text.size());
 }
 
+int TerminalFrontEnd::HoldUntilKey(const std::string& text) {
+  if (closed_ || !screen_ || !screen_->Left()) return -1;
+  WriteAll(STDOUT_FILENO, text.data(), text.size());
+  termios now{};
+  bool haveMode = tcgetattr(inFd_, &now) == 0;
+  if (haveMode) {
+    termios key = now;
+    // Ctrl-C is a key here too, as everywhere in the program, not a signal.
+    key.c_lflag &= tcflag_t(~(ICANON | ECHO | ISIG | IEXTEN));
+    key.c_iflag &= tcflag_t(~(IXON | ICRNL));
+    key.c_cc[VMIN] = 1;
+    key.c_cc[VTIME] = 0;
+    tcsetattr(inFd_, TCSANOW, &key);
+  }
+  int first = -1;
+  unsigned char buf[64];
+  for (;;) {
+    pollfd p{inFd_, POLLIN, 0};
+    int n = poll(&p, 1, -1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || !(p.revents & POLLIN)) break;
+    ssize_t got = ::read(inFd_, buf, sizeof buf);
+    if (got < 0 && errno == EINTR) continue;
+    if (got > 0) first = buf[0];
+    break;
+  }
+  // The rest of a key's sequence (an arrow, a function key) is not a key of its own.
+  for (pollfd p{inFd_, POLLIN, 0}; first >= 0 && poll(&p, 1, 30) > 0 && ::read(inFd_, buf, sizeof buf) > 0;) {
+  }
+  if (haveMode) tcsetattr(inFd_, TCSANOW, &now);
+  return first;
+}
+
 void TerminalFrontEnd::Resume() {
   if (closed_ || !screen_) return;
   // After a stop the terminal may have been restored behind curses' back: leave
@@ -322,7 +410,7 @@ void TerminalFrontEnd::Resume() {
   RedirectStderr();
   screen_->Enter();
   Resize();
-  if (haveLast_) {
+  if (haveLast_ && graphics_.empty()) {
     screen_->Present(last_);
     SetLeds(last_.leds);
   }

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# parlix --ejecutar and --adios in a real terminal (tmux, 80x25): a program run from the
+# runner writes on the terminal in its normal state, the runner's prompt follows its
+# output and a key brings the runner back with the directory it left; an empty name
+# shows the box of possible errors. The goodbye draws " ADIOS " in Braille cells and
+# gives the text screen back; outside a UTF-8 locale it shows the text error page.
+#   usage: parlix_runner_goodbye_tmux.sh BIN_DIR      (exit 77: tmux missing)
+set -u
+n=0
+source "$(dirname "$0")/lib/tmux.sh"
+e2e_start parlix "${1:?usage: parlix_runner_goodbye_tmux.sh BIN_DIR}" parlix-runner-e2e
+
+cat >"$WORK/tmux.conf" <<CONF
+set -g default-terminal tmux-256color
+set -g escape-time 25
+set -g remain-on-exit on
+CONF
+mkdir -p "$WORK/sub"
+printf '#!/bin/sh\necho "el programa corrio"\ncd sub && exec sleep 0.3\n' >"$WORK/prog.sh"
+chmod +x "$WORK/prog.sh"
+
+# Rows holding Braille cells (U+2801..U+28FF: E2 A0..A3 in UTF-8).
+braille_rows() { pane | LC_ALL=C grep -c $'\xe2[\xa0-\xa3]'; }
+# Waits up to $2 seconds for the program's end, which the session's shell reports (tmux
+# may scroll that line into the history when it marks the pane dead).
+wait_end() {
+  local i
+  for i in $(seq $((${2:-10} * 20))); do
+    pane -S -50 | grep -q "status=$1" && return 0
+    sleep 0.05
+  done
+  fail "no status=$1 at the end: $(pane -S -50)"
+}
+
+# The runner.
+TARGET=r
+T new-session -d -x 80 -y 25 -s r -c "$WORK" "PC_SOUND=off LANG=C.UTF-8 $PROGRAM --ejecutar; echo status=\$?"
+wait_row 9 " INTRODUCE RUTA y NOMBRE:"
+[ "$(row 7)" == " Directorio Actual: C:\\${WORK#/}>" ] || fail "directory row: '$(row 7)'"
+key prog.sh Enter
+wait_row 11 "TECLEA CUALQUIER TECLA PARA REGRESAR AL DOS_SHELL..."
+[ "$(row 10)" == "el programa corrio" ] || fail "the program's output is not above the prompt: '$(row 10)'"
+[ "$(info '#{alternate_on}#{cursor_flag}')" == "01" ] || fail "terminal not in its normal state"
+# Any key, Ctrl-C too: a key for the program, never a signal that ends it.
+key C-c
+wait_row 7 " Directorio Actual: C:\\${WORK#/}/sub>"
+[ "$(row 10)" == "" ] || fail "the runner's screen is not whole again: row 10 '$(row 10)'"
+key Enter
+wait_row 8 " POSIBLES ERRORES: "
+wait_row 22 "* OPRIME  [ENTER]  CUANDO ESTES LISTO..."
+key Enter
+wait_end 0 5
+
+# The goodbye: Braille cells in the middle rows, then the text screen, cleared.
+TARGET=g
+T new-session -d -x 80 -y 25 -s g -c "$WORK" "PC_SOUND=off LANG=C.UTF-8 $PROGRAM --adios; echo status=\$?"
+braille=
+for i in $(seq 60); do
+  [ "$(braille_rows)" -ge 4 ] && { braille=yes; break; }
+  sleep 0.05
+done
+[ -n "$braille" ] || fail "no goodbye in Braille cells, four rows or more: $(pane)"
+# A larger window: the picture drawn again, larger.
+T resize-window -t g -x 120 -y 40
+sleep 0.6
+[ "$(braille_rows)" -ge 6 ] || fail "the goodbye is not drawn again larger: $(pane)"
+wait_end 0 10
+[ "$(braille_rows)" == 0 ] || fail "Braille cells left behind"
+
+# Outside UTF-8, or on the Linux console's terminal type, no cells can be drawn: the
+# error page, and a key ends it.
+for setting in "LANG=C LC_ALL=C" "TERM=linux"; do
+  TARGET=c$((++n))
+  T new-session -d -x 80 -y 25 -s "$TARGET" -c "$WORK" "PC_SOUND=off $setting $PROGRAM --adios 2>/dev/null; echo status=\$?"
+  wait_row 5 "ERROR DE GRAFICOS:  FALTARON LOS ARCHIVOS : *.BGI, Y, *.CHR"
+  wait_row 10 "ARCHIVO ESPECIFICO: No se detect"
+  key Space
+  wait_end 0 5
+done
+
+[ "$FAILS" -eq 0 ] || exit 1
+echo ok
