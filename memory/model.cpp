@@ -3,6 +3,7 @@
 
 #include "platform/cp437.h"
 #include "platform/random.h"
+#include "platform/workload.h"
 
 namespace memory {
 
@@ -37,9 +38,9 @@ int32_t PickCpuTime() { return scheduling::PickCpuTime(false); }
 bool NewRun(Observers observers) {
   for (int k = 1; k <= kProcesses; ++k) {
     if (Tell(observers, {EventKind::Drawing, k})) return false;
-    Processes[k].Remaining = PickCpuTime();
+    Processes[k].Remaining = scheduling::DrawCpuTime(k, false);
   }
-  for (int k = 1; k <= kProcesses; ++k) Processes[k].Priority = int16_t(pc::rnd::Random(3));
+  for (int k = 1; k <= kProcesses; ++k) Processes[k].Priority = int16_t(pc::workload::PriorityDraw(k));
   PartitionKb = TotalMemoryKb / kProcesses;
   for (int k = 1; k <= kProcesses; ++k) {
     MemProcess& m = Processes[k];
@@ -74,7 +75,7 @@ TurnEnd RunTurn(int k, Pass pass, Observers observers) {
       return TurnEnd::Expired;
     }
     if (Tell(observers, TurnEvent(EventKind::Draw, k, pass, s))) return TurnEnd::Stopped;
-    if (pc::rnd::Random(10) == s) {
+    if (pc::workload::BlockDraw(s)) {
       if (Tell(observers, TurnEvent(EventKind::Blocked, k, pass, s))) return TurnEnd::Stopped;
       m.Remaining = s;
       return TurnEnd::Blocked;

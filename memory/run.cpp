@@ -5,6 +5,7 @@
 
 #include "memory/screen.h"
 #include "memory/simulation.h"
+#include "memory/trace_observer.h"
 #include "platform/cp437.h"
 #include "scheduling/frame.h"
 #include "toolkit/input.h"
@@ -186,7 +187,7 @@ RunResult RunOnce(Observers observers) {
 }  // namespace
 
 void RunMemorySimulation() {
-  const Observer observers[] = {ScreenObserver()};
+  const Observer observers[] = {ScreenObserver(), TraceObserver()};
   for (;;) {
     switch (RunOnce(observers)) {
       case RunResult::Repeat: continue;

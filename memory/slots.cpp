@@ -96,7 +96,7 @@ bool OnEvent(void*, const Event& e) {
   switch (e.kind) {
     case EventKind::TurnStart:
       if (PollAt(row, kStart)) return true;
-      scheduling::OpenTurn(e.process, row.afterNumberMs, EscChecks::None);
+      scheduling::OpenTurn(e.process, Processes[e.process].Remaining, row.afterNumberMs, EscChecks::None);
       return false;
     case EventKind::Tick:
       if (PollAt(row, kTick)) return true;

@@ -33,7 +33,7 @@ bool Finished(int p) { return ProcessTable[p] == kDone; }
 
 bool Turn(ServicePass pass, int p) {
   const TurnPacing& pace = kPacing[pass][p];
-  if (OpenTurn(p, 250)) return true;
+  if (OpenTurn(p, ProcessTable[p], 250)) return true;
   const int32_t n = ProcessTable[p];
   for (int32_t k = 1; k <= n; ++k) {
     Field(kTickFieldCol, Num(k));

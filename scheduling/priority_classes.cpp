@@ -70,15 +70,15 @@ bool AllDone() {
   return true;
 }
 
-bool OpenTurn(int p, uint16_t numberMs, EscChecks checks) {
+bool OpenTurn(int p, int32_t left, uint16_t numberMs, EscChecks checks) {
   if (Tone(450, 50, checks)) return true;
   Mark(kListoCol, "X");
-  pc::trace::Change(p, State::Ready, ProcessTable[p]);
+  pc::trace::Change(p, State::Ready, left);
   if (Pause(1000, checks)) return true;
   Mark(kListoCol, " ");
   if (Tone(450, 50, checks)) return true;
   Mark(kEjecucionCol, "X");
-  pc::trace::Change(p, State::Running, ProcessTable[p]);
+  pc::trace::Change(p, State::Running, left);
   if (Pause(1000, checks)) return true;
   Field(kProcessFieldCol, Num(p));
   return numberMs && Pause(numberMs, checks);

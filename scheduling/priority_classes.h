@@ -33,7 +33,8 @@ bool AllDone();
 
 // The opening of a turn: ready, then running, the process number and a pause after it
 // (none for 0).
-bool OpenTurn(int p, uint16_t numberMs, EscChecks checks = EscChecks::Between);
+// `left` is the CPU time the process has left, for the trace.
+bool OpenTurn(int p, int32_t left, uint16_t numberMs, EscChecks checks = EscChecks::Between);
 // A block on tick k: the process will run k ticks in a later round.
 bool BlockOnTick(int p, int32_t k, uint16_t toneMs, int tones, uint16_t pauseMs);
 // Ticks ran out: the "Terminado" box, and the process is finished.

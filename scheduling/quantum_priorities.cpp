@@ -45,7 +45,7 @@ bool Finished(int p) { return ProcessTable[p] <= 0; }
 
 bool Turn(ServicePass pass, int p) {
   const TurnPacing& pace = kPacing[pass][p];
-  if (OpenTurn(p, pace.numberMs)) return true;
+  if (OpenTurn(p, ProcessTable[p], pace.numberMs)) return true;
   const int32_t n = ProcessTable[p];
   for (int32_t k = 1; k <= n; ++k) {
     Field(kTickFieldCol, Num(k));

@@ -6,6 +6,7 @@
 # gives the text screen back; outside a UTF-8 locale it shows the text error page.
 #   usage: parlix_runner_goodbye_tmux.sh BIN_DIR      (exit 77: tmux missing)
 set -u
+n=0
 source "$(dirname "$0")/lib/tmux.sh"
 e2e_start parlix "${1:?usage: parlix_runner_goodbye_tmux.sh BIN_DIR}" parlix-runner-e2e
 
@@ -40,7 +41,8 @@ key prog.sh Enter
 wait_row 11 "TECLEA CUALQUIER TECLA PARA REGRESAR AL DOS_SHELL..."
 [ "$(row 10)" == "el programa corrio" ] || fail "the program's output is not above the prompt: '$(row 10)'"
 [ "$(info '#{alternate_on}#{cursor_flag}')" == "01" ] || fail "terminal not in its normal state"
-key x
+# Any key, Ctrl-C too: a key for the program, never a signal that ends it.
+key C-c
 wait_row 7 " Directorio Actual: C:\\${WORK#/}/sub>"
 [ "$(row 10)" == "" ] || fail "the runner's screen is not whole again: row 10 '$(row 10)'"
 key Enter
@@ -58,16 +60,23 @@ for i in $(seq 60); do
   sleep 0.05
 done
 [ -n "$braille" ] || fail "no goodbye in Braille cells, four rows or more: $(pane)"
+# A larger window: the picture drawn again, larger.
+T resize-window -t g -x 120 -y 40
+sleep 0.6
+[ "$(braille_rows)" -ge 6 ] || fail "the goodbye is not drawn again larger: $(pane)"
 wait_end 0 10
 [ "$(braille_rows)" == 0 ] || fail "Braille cells left behind"
 
-# Outside UTF-8 no cells can be drawn: the error page, and a key ends it.
-TARGET=c
-T new-session -d -x 80 -y 25 -s c -c "$WORK" "PC_SOUND=off LANG=C LC_ALL=C $PROGRAM --adios 2>/dev/null; echo status=\$?"
-wait_row 5 "ERROR DE GRAFICOS:  FALTARON LOS ARCHIVOS : *.BGI, Y, *.CHR"
-wait_row 10 "ARCHIVO ESPECIFICO: No se detect"
-key Space
-wait_end 0 5
+# Outside UTF-8, or on the Linux console's terminal type, no cells can be drawn: the
+# error page, and a key ends it.
+for setting in "LANG=C LC_ALL=C" "TERM=linux"; do
+  TARGET=c$((++n))
+  T new-session -d -x 80 -y 25 -s "$TARGET" -c "$WORK" "PC_SOUND=off $setting $PROGRAM --adios 2>/dev/null; echo status=\$?"
+  wait_row 5 "ERROR DE GRAFICOS:  FALTARON LOS ARCHIVOS : *.BGI, Y, *.CHR"
+  wait_row 10 "ARCHIVO ESPECIFICO: No se detect"
+  key Space
+  wait_end 0 5
+done
 
 [ "$FAILS" -eq 0 ] || exit 1
 echo ok

@@ -71,16 +71,18 @@ std::string RandomText(const std::vector<std::string>& words) {
 }
 
 std::string RandomStep(const std::vector<std::string_view>& keys, const std::vector<std::string>& words) {
+  // Clicks and until wait for the program (to read the mouse, to show the text), and
+  // a run that waits in vain ends at the time limit: they are the rarer steps.
   size_t roll = Below(100);
-  if (roll < 45) return std::string(keys[Below(keys.size())]);
-  if (roll < 55) return "\"" + RandomText(words) + "\"";
-  if (roll < 63) return "idle";
-  if (roll < 70) return "wait=" + std::to_string(Chance(20) ? Below(60000) : Below(3000));
-  if (roll < 76) {
+  if (roll < 52) return std::string(keys[Below(keys.size())]);
+  if (roll < 64) return "\"" + RandomText(words) + "\"";
+  if (roll < 73) return "idle";
+  if (roll < 80) return "wait=" + std::to_string(Chance(10) ? Below(60000) : Below(3000));
+  if (roll < 83) {
     std::string w = words.empty() ? "Salir" : words[Below(words.size())];
     return "until=\"" + w + "\"";
   }
-  if (roll < 83) return "dump";
+  if (roll < 92) return "dump";
   std::string click = Chance(75) ? "click=" : "rclick=";
   return click + std::to_string(1 + Below(80)) + "," + std::to_string(1 + Below(25));
 }
@@ -136,6 +138,9 @@ Run RandomRun(const std::string& program, const std::vector<std::string_view>& k
   return r;
 }
 
+// An attribute row of a dump.
+const std::regex kHex("[0-9a-f]{160}");
+
 int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
 
 std::string ReadAll(const std::string& path) {
@@ -155,7 +160,6 @@ size_t CodePoints(const std::string& s) {
 // attributes 25 rows of 160 hex digits. An empty string when it is.
 std::string CheckDumps(const std::string& text, bool attrs) {
   static const std::regex kHeader(R"(--- screen t=\d+ cursor=(\d+),(\d+),(line|block|hidden) ---)");
-  static const std::regex kHex("[0-9a-f]{160}");
   std::istringstream in(text);
   std::string line;
   int dump = 0;
@@ -179,11 +183,15 @@ std::string CheckDumps(const std::string& text, bool attrs) {
   return "";
 }
 
-// Words seen on the screens: what later scripts wait for with until.
+// Words seen on the screens (not in the headers or attribute rows): what later
+// scripts wait for with until.
 void Harvest(const std::string& dumps, std::set<std::string>& words) {
   static const std::regex kWord("[A-Za-z]{3,14}");
-  for (std::sregex_iterator it(dumps.begin(), dumps.end(), kWord), end; it != end && words.size() < 400; ++it)
-    words.insert(it->str());
+  std::istringstream in(dumps);
+  for (std::string line; std::getline(in, line) && words.size() < 400;) {
+    if (line.rfind("--- screen", 0) == 0 || std::regex_match(line, kHex)) continue;
+    for (std::sregex_iterator it(line.begin(), line.end(), kWord), end; it != end; ++it) words.insert(it->str());
+  }
 }
 
 // A pseudo-terminal stands for the serial cable; its other end sends random bytes.

@@ -109,6 +109,39 @@ TEST(SchedTrace, TheComparisonDrawsOneWorkloadFromTheSeedForAllFiveMethods) {
   EXPECT_EQ(classes[0], classes[1]);
 }
 
+TEST(SchedTrace, TheMemorySimulationTracesTheQuantumScheduleWithItsConsumedFigures) {
+  // The memory simulation runs the quantum-with-priorities schedule: the same figures.
+  const HandFigures& h = kHandFigures[4];
+  ASSERT_STREQ(h.method, "Quantum_Prioridades");
+  TraceFile trace;
+  support::Env env = WorkloadEnv("KELVARNO_", h, trace);
+  env.push_back({"PC_KEYS", "idle Enter idle Right Right idle Enter Down Enter idle Enter "
+                            "idle Enter idle Enter idle \"N\" idle"});
+  auto r = support::RunProgram("kelvarno", env);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const std::string text = trace.Read();
+  const auto summaries = Summaries(text);
+  ASSERT_EQ(summaries.size(), 1u) << text;
+  HandFigures memory = h;
+  memory.method = "Memoria";
+  ExpectSummary(summaries[0], memory);
+  // Rates are 128 div the CPU time (42, 25, 64, 32, 128); the figure a process last
+  // showed is its rate times the seconds it ran.
+  const std::string consumed[] = {"126", "125", "128", "128", "128"};
+  for (int i = 0; i < 5; ++i)
+    EXPECT_NE(summaries[0].find("\"respuesta\":" + std::to_string(h.response[size_t(i)]) + ",\"consumido\":" +
+                                consumed[i] + "}"),
+              std::string::npos)
+        << "process " << i + 1;
+  // Process 1 (A, 3 s) opens the run and its one quantum finishes it.
+  const auto lines = Lines(text);
+  ASSERT_GE(lines.size(), 4u);
+  const std::string head = "{\"evento\":\"estado\",\"metodo\":\"Memoria\",";
+  EXPECT_EQ(lines[1], head + "\"segundo\":0,\"proceso\":1,\"estado\":\"Listo\",\"restante\":3}");
+  EXPECT_EQ(lines[2], head + "\"segundo\":0,\"proceso\":1,\"estado\":\"Ejecución\",\"restante\":3}");
+  EXPECT_EQ(lines[3], head + "\"segundo\":3,\"proceso\":1,\"estado\":\"Terminado\",\"restante\":0,\"consumido\":126}");
+}
+
 struct BadWorkload {
   const char* variable;
   const char* value;

@@ -36,7 +36,9 @@ struct HandFigures {
 //   Q-Prior. pass A: 1(0-3, its 3 s are one quantum) 4(3-6); pass M: 2(6-9);
 //            round: 2(9-11) 3(11-13) 4(13-14) 5(14-15)
 // and, with blocks, round robin where process 1 blocks on its first tick (0-1) and
-// keeps its 3 s: 2(1-4) 3(4-6) 4(6-9) 5(9-10) | 1(10-13) 2(13-15) 4(15-16).
+// keeps its 3 s: 2(1-4) 3(4-6) 4(6-9) 5(9-10) | 1(10-13) 2(13-15) 4(15-16); shortest
+// first where process 5 blocks on its one tick (0-1), the others run as above one second
+// later, and 5 runs its whole second again at the end (15-16).
 inline const HandFigures kHandFigures[] = {
     {"SPF", "3,5,2,4,1", "A,M,B,A,B", "", {3, 10, 1, 6, 0}, {6, 15, 3, 10, 1}, {3, 10, 1, 6, 0}, "5 3 1 4 2", 0},
     {"FIFO", "3,5,2,4,1", "A,M,B,A,B", "", {0, 3, 8, 10, 14}, {3, 8, 10, 14, 15}, {0, 3, 8, 10, 14}, "1 2 3 4 5", 0},
@@ -49,6 +51,8 @@ inline const HandFigures kHandFigures[] = {
     {"Round_Robin(Quantum)", "3,5,2,4,1", "A,M,B,A,B",
      "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", {9, 10, 4, 12, 9}, {13, 15, 6, 16, 10},
      {0, 1, 4, 6, 9}, "3 5 1 2 4", 1},
+    {"SPF", "3,5,2,4,1", "A,M,B,A,B", "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
+     {3, 10, 1, 6, 14}, {6, 15, 3, 10, 16}, {3, 10, 1, 6, 0}, "3 1 4 2 5", 1},
 };
 
 inline double Average(const std::array<int, 5>& v) { return (v[0] + v[1] + v[2] + v[3] + v[4]) / 5.0; }
