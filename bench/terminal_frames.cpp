@@ -95,7 +95,7 @@ void EndToEnd() {
     return;
   }
   std::string startup = ReadFor(master, 500);  // start-up screen
-  if (startup.find("\x1b[?1006h") == std::string::npos) {
+  if (startup.find("\x1b[?1049h") == std::string::npos) {  // the alternate screen
     std::printf("the program did not take the terminal: %s\n", startup.c_str());
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);

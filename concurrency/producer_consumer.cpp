@@ -1,6 +1,7 @@
 // Producer and consumer as a cash machine: a depositor fills five accounts, a
 // cash-machine user empties them again, last account first; two lights stand for the
 // semaphores. They take turns until the user leaves.
+#include <initializer_list>
 #include <string>
 
 #include "concurrency/demos.h"
@@ -31,13 +32,17 @@ uint8_t LastKey = 13;
 
 Demo& D() { return ProducerConsumerDemo; }
 
-// Every step begins here: true when the user has left.
-bool Guard() {
-  if (D().QuitFlag) return true;
-  OptionsPoll(D());
-  return D().QuitFlag;
+// Every step begins here, and a poll stands between steps: true when the user has left.
+bool Quits() { return D().QuitFlag || PollQuits(D()); }
+
+// The steps of a turn in order, each followed by a poll; true when the user left.
+bool RunSteps(std::initializer_list<void (*)()> steps) {
+  for (void (*step)() : steps) {
+    step();
+    if (Quits()) return true;
+  }
+  return false;
 }
-bool Quits() { return PollQuits(D()); }
 
 struct Light {
   int16_t y1, y2;
@@ -76,7 +81,7 @@ void BalanceBox(std::string_view heading) {
 // --- producer ----------------------------------------------------------------------
 
 void Produce() {
-  if (Guard()) return;
+  if (Quits()) return;
   toolkit::Snapshot under;
   under.Save();
   toolkit::DrawLabelBox(40, 10, 2, 0, true, 0, toolkit::FrameDouble, "Produciendo", "[ ]");
@@ -94,7 +99,7 @@ void Produce() {
 }
 
 void ProducerSignal() {
-  if (Guard()) return;
+  if (Quits()) return;
   SetLight(kProducerLight, false);
   ProducerTurn = true;
   toolkit::Beep(320, 50);
@@ -103,7 +108,7 @@ void ProducerSignal() {
 }
 
 void Deposit() {
-  if (Guard()) return;
+  if (Quits()) return;
   Accounts[++DepositCount] = Produced;
   toolkit::Beep(450, 50);
   int total = 0;
@@ -117,7 +122,7 @@ void Deposit() {
 }
 
 void Deactivate() {
-  if (Guard()) return;
+  if (Quits()) return;
   LastAccount = false;
   toolkit::Wait(500);
   for (int i = 0; i < 5; ++i) {
@@ -136,21 +141,13 @@ void Deactivate() {
 }
 
 void Producer() {
-  if (Guard()) return;
+  if (Quits()) return;
   Jingle();
   Message("Entra el Productor(Depósitante)..."_cp, 25, 10, 14, 4, 1500);
   TurnDone = false;
   do {
-    Produce();
-    if (Quits()) return;
-    ProducerSignal();
-    if (Quits()) return;
-    Deposit();
-    if (Quits()) return;
-    if (DepositCount == 1) {
-      Deactivate();
-      if (Quits()) return;
-    }
+    if (RunSteps({Produce, ProducerSignal, Deposit})) return;
+    if (DepositCount == 1 && RunSteps({Deactivate})) return;
     if (DepositCount == kAccounts) TurnDone = true;
   } while (!TurnDone);
   toolkit::Beep(1000, 50);
@@ -187,7 +184,7 @@ void SpendingBox(int category) {
 }
 
 void ConsumerWait() {
-  if (Guard()) return;
+  if (Quits()) return;
   SetLight(kConsumerLight, false);
   toolkit::Wait(1000);
   SetLight(kConsumerLight, true);
@@ -198,14 +195,14 @@ void ConsumerWait() {
 }
 
 void Announce() {
-  if (Guard()) return;
+  if (Quits()) return;
   CountSeen = --DepositCount;
   toolkit::Beep(285, 65);
   Message("Retirando de la cuenta No: " + std::to_string(DepositCount), 20, 13, 14, 1, 1000);
 }
 
 void Signal(bool& flag) {
-  if (Guard()) return;
+  if (Quits()) return;
   flag = true;
 }
 
@@ -233,7 +230,7 @@ void Withdraw(int c) {
 }
 
 void Analyse() {
-  if (Guard()) return;
+  if (Quits()) return;
   toolkit::Beep(320, 50);
   Message("Analizando Saldo...", 5, 10, 15, 0, 1500);
   WriteAccounts();
@@ -290,17 +287,9 @@ void Consumer() {
   toolkit::Wait(1500);
   TurnDone = false;
   do {
-    ConsumerWait();
-    if (Quits()) return;
-    Announce();
-    if (Quits()) return;
-    Signal(ProducerTurn);
-    if (Quits()) return;
-    Analyse();
-    if (Quits()) return;
+    if (RunSteps({ConsumerWait, Announce, [] { Signal(ProducerTurn); }, Analyse})) return;
     if (CountSeen == 1) {
-      Signal(LastAccount);
-      if (Quits()) return;
+      if (RunSteps({[] { Signal(LastAccount); }})) return;
       TurnDone = LastAccount;
       CallProducer();
     }

@@ -15,6 +15,9 @@ namespace {
 
 std::vector<std::string> commandLine;
 bool clicked = false;
+// Buttons whose press has already given a key and that have not been seen up since:
+// a press acts once, so a list that opens under a held button waits for a new press.
+int heldButtons = 0;
 
 // The zones of the key help row and the keys a click on them gives.
 struct HelpZone {
@@ -46,7 +49,8 @@ struct Cell {
 Cell ReadMouse() {
   int x, y, buttons;
   pc::mouse::GetState(x, y, buttons);
-  return {x / 8 + 1, y / 8 + 1, buttons};
+  heldButtons &= buttons;
+  return {x / 8 + 1, y / 8 + 1, buttons & ~heldButtons};
 }
 
 // One input: without the mouse a key; with it, the pointer shown and its state handed
@@ -58,7 +62,11 @@ void PollMouse(char& key, OnState onState) {
     return;
   }
   pc::mouse::Show();
-  while (!pc::con::KeyPressed() && !clicked) onState(ReadMouse());
+  while (!pc::con::KeyPressed() && !clicked) {
+    const Cell m = ReadMouse();
+    onState(m);
+    if (clicked) heldButtons |= m.buttons;
+  }
   pc::mouse::Hide();
   if (!clicked) key = pc::con::ReadKey();
   clicked = false;
@@ -69,6 +77,7 @@ void PollMouse(char& key, OnState onState) {
 void SetCommandLine(std::vector<std::string> args) { commandLine = std::move(args); }
 
 void InitMouse() {
+  heldButtons = 0;
   pc::mouse::Reset();
   pc::mouse::SetPosition(0, 0);
   std::string first;

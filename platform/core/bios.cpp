@@ -46,6 +46,7 @@ host::ScreenState CurrentScreenState() {
   s.pointerShown = m.mouseShowCount >= 0 && m.settings.mouse;
   s.pointerCol = m.mouseX / 8 + 1;
   s.pointerRow = m.mouseY / 8 + 1;
+  s.mouseWanted = m.mouseUsed && m.settings.mouse;
   s.leds = m.leds;
   s.mono = m.bda[bios::kVideoMode] == bios::kModeMono;
   s.nowUs = NowUs();

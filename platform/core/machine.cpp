@@ -36,7 +36,7 @@ void DrainFrontEnd() {
   auto& m = M();
   if (!m.frontEnd) return;
   std::vector<host::InputEvent> events;
-  m.frontEnd->ReadInput(events);
+  m.frontEnd->ReadInput(events, kBufferCapacity - BufferedKeys());
   for (auto& e : events) {
     if (e.kind == host::InputEvent::Kind::Key) DeliverKey(e.key);
     else MouseInput(e.col, e.row, e.buttons);
@@ -49,7 +49,8 @@ bool ScreenChanged(const host::ScreenState& s) {
   const auto& p = m.presentedState;
   return std::memcmp(m.presented.data(), s.cells, 4000) != 0 || p.cursorCol != s.cursorCol ||
          p.cursorRow != s.cursorRow || p.cursor != s.cursor || p.pointerShown != s.pointerShown ||
-         p.pointerCol != s.pointerCol || p.pointerRow != s.pointerRow || !(p.leds == s.leds) ||
+         p.pointerCol != s.pointerCol || p.pointerRow != s.pointerRow || p.mouseWanted != s.mouseWanted ||
+         !(p.leds == s.leds) ||
          p.mono != s.mono;
 }
 
@@ -172,8 +173,10 @@ void Deliver(bool idle) {
   ResumeAfterStop();
   DeliverTicksDue();
   if (!m.settings.virtualClock || m.frontEnd) {
-    // Host input that arrived while the program computed.
-    if (host::WaitHost(0, m.frontEnd ? m.frontEnd->InputFd() : -1)) DrainFrontEnd();
+    // Host input that arrived while the program computed, and keys that waited in the
+    // front end for the program to make room in the buffer.
+    bool input = host::WaitHost(0, m.frontEnd ? m.frontEnd->InputFd() : -1);
+    if (input || (m.frontEnd && m.frontEnd->KeysWaiting() && BufferedKeys() < kBufferCapacity)) DrainFrontEnd();
   }
   RunScript(idle);
   MaybePresent();

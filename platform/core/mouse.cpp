@@ -29,6 +29,7 @@ int Reset() {
   m.mouseShowCount = -1;
   m.mouseX = 320, m.mouseY = 96;
   m.mouseLatched = 0;
+  m.mouseUsed = false;
   return 2;
 }
 
@@ -52,6 +53,7 @@ void GetState(int& x, int& y, int& buttons) {
     core::IdlePollResult(false);
     return;
   }
+  m.mouseUsed = true;
   x = m.mouseX, y = m.mouseY;
   buttons = m.mouseButtons | m.mouseLatched;
   // Only news counts as found: a button held down is not a reason to stop sleeping.

@@ -13,11 +13,10 @@
 namespace pc::core {
 namespace {
 
-constexpr int kBufferCapacity = 15;
 constexpr const char* kExpected =
     "expected a key name (Enter Esc Tab Backspace Space Up Down Left Right Home End Ins Del PgUp PgDn "
-    "F1..F10 Ctrl+Left Ctrl+Right), \"text\", idle, wait=MS, until=\"TEXT\", dump, click=COL,ROW or "
-    "rclick=COL,ROW";
+    "F1..F10 Ctrl+Left Ctrl+Right), \"text\", idle, wait=MS, until=\"TEXT\", dump, click=COL,ROW, "
+    "rclick=COL,ROW, press=COL,ROW or release";
 
 // Splits on blanks; a double-quoted part (with \" and \\ escapes) may hold blanks.
 bool Tokenize(const std::string& s, std::vector<std::string>& out, std::string& error, const std::string& source) {
@@ -149,6 +148,14 @@ bool ParseScript(const std::string& text, Script& out, std::string& error, const
         error = source + ": bad step '" + ShownValue(tok) + "': expected until=\"TEXT\"";
         return false;
       }
+    } else if (tok == "release") {
+      st.kind = Step::Kind::Release;
+    } else if (tok.rfind("press=", 0) == 0) {
+      st.kind = Step::Kind::Press;
+      if (!ParseCell(tok.substr(6), st.col, st.row)) {
+        error = "PC_KEYS: bad step '" + tok + "': expected press=COL,ROW with COL 1-80 and ROW 1-25";
+        return false;
+      }
     } else if (tok.rfind("click=", 0) == 0 || tok.rfind("rclick=", 0) == 0) {
       bool right = tok[0] == 'r';
       st.kind = right ? Step::Kind::RightClick : Step::Kind::Click;
@@ -171,7 +178,7 @@ bool ParseScript(const std::string& text, Script& out, std::string& error, const
 
 void ScriptMouseRead() {
   auto& sc = M().script;
-  if (!sc.Done() && sc.clickDown) sc.clickRead = true;
+  sc.pressRead = true;
 }
 
 void RunScript(bool idle) {
@@ -215,16 +222,29 @@ void RunScript(bool idle) {
         if (!sc.clickDown) {
           MouseInput(st.col, st.row, m.mouseButtons | bit);
           sc.clickDown = true;
-          sc.clickRead = false;
+          sc.pressRead = false;
           return;
         }
-        if (!sc.clickRead) return;
+        if (!sc.pressRead) return;
         MouseInput(st.col, st.row, m.mouseButtons & ~bit);
         sc.clickDown = false;
-        sc.clickRead = false;
         idle = false;
         break;
       }
+      // A press held across the steps that follow; the release comes only once the
+      // program has read the buttons, as a hand is never that quick.
+      case Step::Kind::Press:
+        if (!m.settings.mouse) break;
+        MouseInput(st.col, st.row, m.mouseButtons | mouse::kLeft);
+        sc.pressRead = false;
+        idle = false;
+        break;
+      case Step::Kind::Release:
+        if (!m.settings.mouse) break;
+        if (!sc.pressRead) return;
+        MouseInput(m.mouseX / 8 + 1, m.mouseY / 8 + 1, 0);
+        idle = false;
+        break;
     }
     ++sc.next;
   }

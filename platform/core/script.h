@@ -10,7 +10,7 @@
 namespace pc::core {
 
 struct Step {
-  enum class Kind { Key, Text, Idle, Wait, Until, Dump, Click, RightClick } kind = Kind::Key;
+  enum class Kind { Key, Text, Idle, Wait, Until, Dump, Click, RightClick, Press, Release } kind = Kind::Key;
   keys::Key key{};
   std::string text;  // Text: code page 437 to type; Until: UTF-8 to find
   int64_t ms = 0;
@@ -24,7 +24,7 @@ struct Script {
   size_t typed = 0;          // characters of the current Text step already typed
   int64_t waitUntilUs = -1;  // the current Wait step's end
   bool clickDown = false;    // the current click's button is down
-  bool clickRead = false;    // ...and the program has read it
+  bool pressRead = true;     // the program has read the buttons since the last press
   bool Done() const { return next >= steps.size(); }
 };
 

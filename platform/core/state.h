@@ -72,6 +72,7 @@ struct Machine {
   int mouseButtons = 0;        // physical state
   int mouseLatched = 0;        // presses not yet read by the program
   bool mouseMoved = false;
+  bool mouseUsed = false;  // the program has read the mouse since the driver's reset
 
   // Speaker.
   std::unique_ptr<host::AudioSink> audio;
@@ -94,6 +95,9 @@ struct Machine {
   // DOS.
   bool breakFlag = true;
 };
+
+// The BIOS type-ahead buffer holds this many keys.
+inline constexpr int kBufferCapacity = 15;
 
 Machine& M();
 void SetSettings(const Settings& s);

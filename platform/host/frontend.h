@@ -24,6 +24,9 @@ struct ScreenState {
   CursorShape cursor = CursorShape::Line;
   bool pointerShown = false;  // mouse pointer, drawn over the cell with swapped colours
   int pointerCol = 1, pointerRow = 1;
+  // A mouse driver is present and the program reads it: only then does the host
+  // report the mouse (else the terminal keeps its own text selection).
+  bool mouseWanted = false;
   Leds leds;
   bool mono = false;  // BIOS mode 7
   int64_t nowUs = 0;  // program time, for the blink phase
@@ -44,8 +47,15 @@ class FrontEnd {
   virtual void Present(const ScreenState& screen) = 0;
   // Descriptors the core's waits watch for this front end (-1 for none).
   virtual int InputFd() { return -1; }
-  // Takes what input is ready without blocking.
-  virtual void ReadInput(std::vector<InputEvent>& out) { (void)out; }
+  // Takes what input is ready without blocking. At most keyRoom keys come out (the
+  // room left in the BIOS buffer); a front end that gets more keeps them, in order,
+  // for later calls.
+  virtual void ReadInput(std::vector<InputEvent>& out, int keyRoom) {
+    (void)out;
+    (void)keyRoom;
+  }
+  // Keys kept back for want of room in the BIOS buffer.
+  virtual bool KeysWaiting() const { return false; }
   // Program time (µs) at which the front end wants Present again (blink), or -1.
   virtual int64_t NextWakeUs(int64_t nowUs) {
     (void)nowUs;

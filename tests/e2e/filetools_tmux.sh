@@ -13,8 +13,8 @@ fi
 
 TARGET=f
 TREE="$WORK/arbol"
-mkdir -p "$TREE/sub"
-head -c 123457 /dev/urandom >"$TREE/fuente.bin"
+mkdir -p "$TREE/sub" "$TREE/directorio_de_prueba"
+head -c 123457 /dev/urandom >"$TREE/directorio_de_prueba/fuente.bin"
 cat >"$WORK/tmux.conf" <<CONF
 set -g default-terminal tmux-256color
 set -g escape-time 25
@@ -28,17 +28,19 @@ wait_row 8 "Kelvarno"
 key Enter
 wait_row 24 " SE MUESTRA TODO LO QUE SE PUEDE HACER CON UN Directorio"
 
-# Copy: the source pasted, the destination typed at once, the bytes compared.
+# Copy: the source pasted (longer than the 15-key buffer: it arrives whole), the
+# destination typed at once, the bytes compared.
 key Right Down Enter
 wait_row 10 "Copiar Archivo"
 wait_row 12 "Directorio Actual:  $TREE>"
-T set-buffer "fuente.bin"
+T set-buffer "directorio_de_prueba/fuente.bin"
 T paste-buffer -t f
+wait_row 13 "Arch. a Copiar: directorio_de_prueba/fuente.bin"
 key Enter
 key -l 'sub\copia.bin'
 key Enter
 wait_row 13 "El Archivo Ha Sido Copiado"
-cmp -s "$TREE/fuente.bin" "$TREE/sub/copia.bin" || fail "the copy differs"
+cmp -s "$TREE/directorio_de_prueba/fuente.bin" "$TREE/sub/copia.bin" || fail "the copy differs"
 wait_row 13 "Arch. a Copiar:                  "
 key Escape
 wait_row 24 " MANIPULADOR DE ARCHIVOS"

@@ -66,7 +66,9 @@ wait_row 24 " Programas de Teoria y Kelvarno"
 # Again (the bar stayed on "Kelvarno"), with the generator's own draws, left with Esc
 # while the figures show.
 open_simulation
-wait_row 5 "(TCPU)" 20
+# "(TCPU)" on row 5 stands for only 50 ms at this speed; the bottom line's entry of
+# process 1 stays, and comes while the other four processes' figures still follow.
+wait_row 25 "#1=" 20
 key Escape
 wait_row 24 " Programas de Teoria y Kelvarno" 5
 [[ "$(row 3)" != *"Tiempo de CPU"* && "$(row 3)" != *"Prioridades"* ]] || fail "the simulation stayed: $(row 3)"

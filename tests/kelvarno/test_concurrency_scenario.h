@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "tests/kelvarno/test_sched_scenario.h"
 #include "tests/support/run_program.h"
@@ -22,22 +23,10 @@ inline std::string MenuPath(Demo demo) {
   return keys + " Enter idle Enter";
 }
 
-struct Outcome : support::Result {
-  support::Screen menu;  // the menu before the demo
-};
-
 // Runs kelvarno into the demo; `keys` follow the Enter that starts it (the demo's
-// about box waits first).
-inline Outcome RunDemo(Demo demo, const std::string& keys, support::Env extra = {}) {
-  support::Env env = {{"PC_DATETIME", "2026-03-10T10:00:00"}, {"PC_KEYS", MenuPath(demo) + " " + keys}};
-  for (auto& e : extra) env.push_back(e);
-  Outcome out;
-  static_cast<support::Result&>(out) = support::RunProgram("kelvarno", env);
-  if (!out.screens.empty()) {
-    out.menu = out.screens.front();
-    out.screens.erase(out.screens.begin());
-  }
-  return out;
+// about box waits first). `menu` is the bar the demo returns to.
+inline schedtest::Outcome RunDemo(Demo demo, const std::string& keys, support::Env extra = {}) {
+  return schedtest::RunKelvarno(MenuPath(demo) + " " + keys, std::move(extra));
 }
 
 // The keys that leave a demo with a repeat prompt: Esc, "S" to the confirmation, then

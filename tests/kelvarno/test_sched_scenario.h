@@ -65,14 +65,9 @@ struct Outcome : support::Result {
   support::Screen menu;  // the bar on "Kelvarno", lists closed
 };
 
-// Runs kelvarno along the menu path (which dumps the menu on the way) into a
-// simulation: `keys` follow the Enter that starts it. The first of `screens` is dumped
-// just before that Enter, so its time is the start of the run.
-inline Outcome RunFromMenu(const std::string& path, const Draws& draws, const std::string& keys,
-                           support::Env extra = {}) {
-  support::Env env = {{"PC_RANDOM", draws.Env()},
-                      {"PC_DATETIME", "2026-03-10T10:00:00"},
-                      {"PC_KEYS", path + " idle dump Enter " + keys}};
+// Runs kelvarno on 10 March 2026 with the script; its first dump is taken out as `menu`.
+inline Outcome RunKelvarno(const std::string& keys, support::Env extra = {}) {
+  support::Env env = {{"PC_DATETIME", "2026-03-10T10:00:00"}, {"PC_KEYS", keys}};
   for (auto& e : extra) env.push_back(e);
   Outcome out;
   static_cast<support::Result&>(out) = support::RunProgram("kelvarno", env);
@@ -81,6 +76,15 @@ inline Outcome RunFromMenu(const std::string& path, const Draws& draws, const st
     out.screens.erase(out.screens.begin());
   }
   return out;
+}
+
+// Runs kelvarno along the menu path (which dumps the menu on the way) into a
+// simulation: `keys` follow the Enter that starts it. The first of `screens` is dumped
+// just before that Enter, so its time is the start of the run.
+inline Outcome RunFromMenu(const std::string& path, const Draws& draws, const std::string& keys,
+                           support::Env extra = {}) {
+  extra.insert(extra.begin(), {"PC_RANDOM", draws.Env()});
+  return RunKelvarno(path + " idle dump Enter " + keys, std::move(extra));
 }
 
 inline Outcome RunMethod(Method m, const Draws& draws, const std::string& keys,

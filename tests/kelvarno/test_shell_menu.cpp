@@ -188,6 +188,12 @@ TEST(MenuMouse, ClicksOnTheBarListsAndHelpRow) {
       {"click=10,25 Enter Enter", 1},       // F1's zone gives a key the menu ignores
       {"Down click=75,25 Down Enter", 23},  // the left arrow inside a list
       {"Left Enter Enter click=29,4", 22},  // a sub-item
+      // A press acts once. Held on "Sub" (columns 22-28 of the list), it opens the
+      // sub-list, whose "A" lies under the pointer; that list acts only on a new press.
+      {"Left Enter press=28,3 wait=500 release Down Enter", 22},
+      {"Left Enter press=28,3 wait=500 release wait=200 press=29,4 release", 22},
+      {"press=17,1 wait=500 release Down Enter", 12},  // a list opened from the bar
+      {"Left Enter press=28,3 wait=500 release wait=200 press=28,3 release", 21},
   };
   for (const KeyCase& c : cases) {
     pc::core::StartForTest(c.script);

@@ -229,6 +229,7 @@ TEST(Script, BadStepsAreNamed) {
       {"Enter Entr", "'Entr'"},
       {"wait=abc", "wait=MS"},
       {"click=81,1", "COL 1-80"},
+      {"press=3", "press=COL,ROW"},
       {"until=\"abc", "unterminated"},
       {"\"€\"", "code page 437"},
   };

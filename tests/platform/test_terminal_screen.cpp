@@ -240,7 +240,28 @@ TEST(TerminalScreen, TitleIsPlainAsciiOutsideUtf8) {
   EXPECT_EQ(out.substr(start + 4, end - start - 4), "prueba - - Bloq Num   * Bloq Mayus   - Bloq Despl");
 }
 
+TEST_F(TerminalScreenXterm, MouseIsReportedOnlyWhileTheProgramWantsIt) {
+  // Without a mouse driver, or before the program uses it, the terminal keeps its own
+  // text selection.
+  EXPECT_FALSE(Has(pty.Take(), "\x1b[?1000h")) << "on at start";
+  screen->Present(f.state);
+  EXPECT_FALSE(Has(pty.Take(), "\x1b[?1000h")) << "on for a program that does not want it";
+  f.state.mouseWanted = true;
+  screen->Present(f.state);
+  EXPECT_TRUE(Has(pty.Take(), "\x1b[?1000h"));
+  screen->Present(f.state);
+  EXPECT_EQ(pty.Take(), "") << "switched on again";
+  screen->Leave();
+  pty.Take();
+  screen->Enter();
+  f.state.mouseWanted = false;
+  screen->Present(f.state);
+  EXPECT_FALSE(Has(pty.Take(), "\x1b[?1000h")) << "back on after the terminal was taken again";
+}
+
 TEST_F(TerminalScreenXterm, LeavingSwitchesTheMouseOffBeforeGivingTheScreenBack) {
+  f.state.mouseWanted = true;
+  screen->Present(f.state);
   std::string on = pty.Take();
   EXPECT_TRUE(Has(on, "\x1b[?1006h"));
   // Moves without a button are reported too: the pointer follows the mouse.
@@ -259,6 +280,7 @@ TEST_F(TerminalScreenXterm, LeavingSwitchesTheMouseOffBeforeGivingTheScreenBack)
 
 TEST_F(TerminalScreenXterm, TakingTheTerminalBackRedrawsEverythingAndMouseComesBackOn) {
   f.Put(3, 3, 'K', 0x1E);
+  f.state.mouseWanted = true;
   screen->Present(f.state);
   pty.Take();
   screen->Leave();  // a child program has the terminal now

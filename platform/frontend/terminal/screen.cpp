@@ -201,11 +201,12 @@ void Screen::SetUp() {
   emergency_ += resetShape_ + Cap("sgr0") + Cap("cnorm") + Cap("rmkx") + Cap("rmcup");
   if (titles_) emergency_ += kTitlePop;
 
-  // Take the screen now, so the mouse is switched on after the terminal's set-up.
+  // Take the screen now, so that the mouse, when it is wanted, comes on after the
+  // terminal's set-up.
   werase(stdscr);
   wnoutrefresh(stdscr);
   doupdate();
-  if (!StartsWith(term, "linux")) Write(kMouseOn);
+  mouseCapable_ = !StartsWith(term, "linux");
   if (titles_) Write(kTitlePush);
 }
 
@@ -349,8 +350,16 @@ int64_t Screen::NextBlinkUs(int64_t nowUs) const {
   return (shownPhase_ + 1) * kBlinkPhaseUs;
 }
 
+void Screen::SetMouse(bool on) {
+  on = on && mouseCapable_;
+  if (on == mouseOn_) return;
+  Write(on ? kMouseOn : kMouseOff);
+  mouseOn_ = on;
+}
+
 void Screen::Present(const host::ScreenState& state) {
   if (left_ || state.cells == nullptr) return;
+  SetMouse(state.mouseWanted);
   if (tooSmall_) {
     if (!valid_) DrawMessage(rows_, cols_);
     valid_ = true;
@@ -441,8 +450,7 @@ int Screen::ReadUnit() {
 
 void Screen::Leave() {
   if (left_) return;
-  const char* term = std::getenv("TERM");
-  if (!StartsWith(term, "linux")) Write(kMouseOff);
+  SetMouse(false);
   if (!resetShape_.empty()) Write(resetShape_);
   if (titles_) Write(kTitlePop);
   endwin();
@@ -453,8 +461,7 @@ void Screen::Enter() {
   if (!left_) return;
   clearok(curscr, TRUE);
   doupdate();
-  const char* term = std::getenv("TERM");
-  if (!StartsWith(term, "linux")) Write(kMouseOn);
+  // The mouse comes back on with the next frame, if the program still wants it.
   if (titles_) Write(kTitlePush);
   left_ = false;
   valid_ = false;

@@ -26,7 +26,8 @@ class Screen {
   static std::unique_ptr<Screen> Open(FILE* out, FILE* in, const std::string& title, std::string& error);
   ~Screen();
 
-  // Draws what differs from the last frame; sends nothing when nothing does.
+  // Draws what differs from the last frame; sends nothing when nothing does. Mouse
+  // reporting follows state.mouseWanted.
   void Present(const host::ScreenState& state);
   // After the terminal changed size; the next Present redraws everything.
   void Resize(int rows, int cols);
@@ -41,7 +42,8 @@ class Screen {
   // Curses key codes and the PC keys they stand for (looked up in terminfo at run time).
   const std::vector<std::pair<int, keys::Key>>& KeyCodes() const { return keyCodes_; }
 
-  // Gives the terminal back (mouse reporting off first) and takes it again.
+  // Gives the terminal back (mouse reporting off first) and takes it again (the next
+  // Present switches the mouse back on when it is still wanted).
   void Leave();
   void Enter();
   bool Left() const { return left_; }
@@ -61,6 +63,7 @@ class Screen {
   void DrawMessage(int rows, int cols);
   short PairFor(int fg, int bg);
   void Write(const std::string& bytes);
+  void SetMouse(bool on);
 
   ::screen* screen_ = nullptr;
   _win_st* pad_ = nullptr;
@@ -87,6 +90,8 @@ class Screen {
   int shownCursorCol_ = -1, shownCursorRow_ = -1;
   int shownShape_ = -1;
   bool left_ = false;
+  bool mouseCapable_ = false;  // the Linux console has no mouse reports
+  bool mouseOn_ = false;
 
   std::vector<std::pair<std::pair<int, int>, short>> pairs_;
   std::vector<std::pair<int, keys::Key>> keyCodes_;

@@ -27,6 +27,7 @@
 #include "platform/frontend/terminal/decoder.h"
 #include "platform/frontend/terminal/glyph_fallback.h"
 #include "platform/frontend/terminal/screen.h"
+#include "platform/frontend/terminal/type_ahead.h"
 #include "platform/host/frontend.h"
 #include "platform/video.h"
 
@@ -91,7 +92,8 @@ class TerminalFrontEnd final : public FrontEnd {
 
   void Present(const ScreenState& screen) override;
   int InputFd() override { return epoll_; }
-  void ReadInput(std::vector<InputEvent>& out) override;
+  void ReadInput(std::vector<InputEvent>& out, int keyRoom) override;
+  bool KeysWaiting() const override { return !typeAhead_.Empty(); }
   int64_t NextWakeUs(int64_t nowUs) override { return screen_ ? screen_->NextBlinkUs(nowUs) : -1; }
   bool HasColors() const override { return !screen_ || screen_->HasColors(); }
   void Suspend(const ScreenState& screen) override;
@@ -117,6 +119,7 @@ class TerminalFrontEnd final : public FrontEnd {
   int inFd_ = -1;
   bool ownIn_ = false;
   term::InputDecoder decoder_{term::InputDecoder::Options{}};
+  term::TypeAhead typeAhead_;
   int epoll_ = -1, timer_ = -1, winchRead_ = -1;
   struct sigaction oldWinch_ {};
   termios shellMode_{};
@@ -313,7 +316,7 @@ void TerminalFrontEnd::ArmTimer() {
   timerfd_settime(timer_, TFD_TIMER_ABSTIME, &when, nullptr);
 }
 
-void TerminalFrontEnd::ReadInput(std::vector<InputEvent>& out) {
+void TerminalFrontEnd::ReadInput(std::vector<InputEvent>& out, int keyRoom) {
   if (closed_ || !screen_ || screen_->Left()) return;
   epoll_event events[4];
   int n = epoll_wait(epoll_, events, 4, 0);
@@ -334,8 +337,11 @@ void TerminalFrontEnd::ReadInput(std::vector<InputEvent>& out) {
       raise(SIGHUP);
     }
   }
-  for (int unit; (unit = screen_->ReadUnit()) >= 0;) decoder_.Feed(unit, HostUs(), out);
-  decoder_.Flush(HostUs(), out);
+  std::vector<InputEvent> fresh;
+  for (int unit; (unit = screen_->ReadUnit()) >= 0;) decoder_.Feed(unit, HostUs(), fresh);
+  decoder_.Flush(HostUs(), fresh);
+  typeAhead_.Add(fresh, out);
+  typeAhead_.Take(keyRoom, out);
   ArmTimer();
 }
 

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Input in a real terminal (tmux at 80x25): mouse reporting only for a program that has
+# a mouse and uses it, a held press that opens a sub-list without running the entry
+# under the pointer, and pastes far longer than the 15-key BIOS buffer arriving whole
+# in a kelvarno entry field and on parlix's serial line.
+#   usage: input_tmux.sh BIN_DIR   (exit 77: tmux or socat missing)
+set -u
+source "$(dirname "$0")/lib/tmux.sh"
+e2e_start kelvarno "${1:?usage: input_tmux.sh BIN_DIR}" input-e2e
+command -v socat >/dev/null || { echo "socat is not installed: skipped"; exit 77; }
+PARLIX=$(dirname "$PROGRAM")/parlix
+
+cat >"$WORK/tmux.conf" <<CONF
+set -g default-terminal tmux-256color
+set -g escape-time 25
+CONF
+# The bytes a terminal sends for the left button (SGR 1006), typed into the pane:
+# tmux passes mouse events on only from a real client's mouse.
+sgr() { key -H $(printf '%s' "$1" | od -An -tx1); }
+press() { sgr $'\e[<0;'"$1;$2M"; }
+release() { sgr $'\e[<0;'"$1;$2m"; }
+mouse_flag() { info '#{mouse_any_flag}'; }
+kelvarno() {  # session name, settings, arguments
+  TARGET=$1
+  T new-session -d -x 80 -y 25 -s "$1" \
+    "cd $WORK && env PC_FRONTEND=terminal PC_SOUND=off LANG=C.UTF-8 $2 $PROGRAM $3; sleep 60"
+  wait_row 10 "Versión 4.0" || return 1
+  key Enter
+  wait_row 1 "Directorio Archivo Kelvarno Datos del Sist. Acerca"
+  sleep 0.3
+}
+
+# ------------------------------------------------------------ mouse reporting
+for way in "PC_MOUSE=on:NO_RATON" "PC_MOUSE=on:no_raton" "PC_MOUSE=off:"; do
+  kelvarno quiet "${way%%:*}" "${way#*:}"
+  [ "$(mouse_flag)" == 0 ] || fail "$way: the terminal reports the mouse"
+  T kill-session -t quiet
+done
+kelvarno k "" ""
+[ "$(mouse_flag)" == 1 ] || fail "the menu reads the mouse but the terminal does not report it"
+
+# ------------------------------------------------------------ a held press
+# Held on "Kelvarno" it opens the list; held on "Despachador de procesos" it opens the
+# sub-list, whose "Metodo SPF" is under the pointer: that one waits for a new press.
+press 26 1
+sleep 0.4
+wait_row 3 "Despachador de procesos"
+release 26 1
+sleep 0.3
+press 30 3
+sleep 0.5
+wait_row 3 "Metodo SPF"
+release 30 3
+sleep 1
+[[ "$(row 3)" == *"Metodo SPF"* && "$(row 4)" == *"Metodo FIFO"* ]] ||
+  fail "the sub-list did not stay open: the held press ran an entry: $(row 3)"
+key Escape
+wait_row 24 " Programas de Teoria y Kelvarno"
+
+# ------------------------------------------------------------ a paste into a field
+# "COPIAR ARCHIVO": both names and their Enters in one paste of 70 keys.
+echo hola >"$WORK/origen_con_un_nombre_largo.txt"
+key Left
+sleep 0.2
+key Down
+wait_row 3 "COPIAR ARCHIVO"
+key Enter
+wait_row 13 "Arch. a Copiar:"
+sleep 0.5
+T set-buffer "$(printf 'origen_con_un_nombre_largo.txt\rcopia_de_un_nombre_largo.txt\r')"
+T paste-buffer -t k
+for i in $(seq 100); do [ -f "$WORK/copia_de_un_nombre_largo.txt" ] && break; sleep 0.05; done
+cmp -s "$WORK/origen_con_un_nombre_largo.txt" "$WORK/copia_de_un_nombre_largo.txt" ||
+  fail "the pasted copy was not made: $(ls "$WORK")"
+T kill-session -t k
+
+# ------------------------------------------------------------ a paste into parlix
+# 200 characters pasted are all sent, in order, one byte each, to the other PC.
+socat pty,raw,echo=0,link="$WORK/com_a" pty,raw,echo=0,link="$WORK/com_b" 2>/dev/null &
+socat_pid=$!
+trap 'kill $socat_pid 2>/dev/null; T kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
+for i in $(seq 50); do [ -e "$WORK/com_b" ] && break; sleep 0.05; done
+cat "$WORK/com_b" >"$WORK/line" 2>/dev/null &
+TARGET=p
+T new-session -d -x 80 -y 25 -s p \
+  "env PC_FRONTEND=terminal PC_SOUND=off PC_SPEED=4 PC_COM1=$WORK/com_a LANG=C.UTF-8 $PARLIX; sleep 60"
+wait_row 24 "[Esc]=Salir." 20
+sleep 1.5
+text=$(for i in $(seq 0 199); do printf "\\$(printf '%03o' $((97 + i % 26)))"; done)
+T set-buffer "$text"
+T paste-buffer -t p
+for i in $(seq 100); do [[ "$(cat "$WORK/line")" == *"$text" ]] && break; sleep 0.05; done
+[[ "$(cat "$WORK/line")" == *"$text" ]] || fail "the line got $(tr -d '@ ' <"$WORK/line" | wc -c) of 200 pasted characters"
+wait_row 3 " ${text:0:78}"
+
+[ "$FAILS" -eq 0 ] || { echo "$FAILS failures"; exit 1; }
+echo "input in tmux: all checks passed"
