@@ -1,5 +1,5 @@
-// The memory simulation's model on its own, without the screen: its draws, the rules
-// of a turn and the events it reports.
+// The memory simulation's model in-process: its draws, the rules of a turn and the
+// events it reports (without the screen), and the screen's slots as one observer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "memory/model.h"
+#include "memory/screen.h"
+#include "platform/heap.h"
 #include "platform/core/machine_internal.h"
 #include "platform/random.h"
 
@@ -237,6 +239,40 @@ TEST(MemoryModel, RelocationCaptionsTakeOneDrawEach) {
   EXPECT_EQ(PickRelocationCaption(), "Reajustando -> Valores");
   EXPECT_EQ(PickRelocationCaption(), "Ubicaci\xA2n  de  Valores");
   ExpectAllDrawsTaken();
+}
+
+// The screen takes its snapshots and gives them back within one event, so between
+// events, where the run checks Esc, none is held: checked for a turn of every kind in
+// every slot, with an observer after the screen's.
+TEST(MemoryModel, NoSnapshotIsHeldBetweenEventsInAnySlot) {
+  struct Kind {
+    const char* name;
+    int32_t remaining;
+    std::vector<int> draws;  // block draws, then the slot's caption
+  };
+  const Kind kinds[] = {{"expiry", 3, {0, 0, 0}}, {"block", 2, {1, 0}}, {"finished", 1, {0, 0}}};
+  for (Pass pass : {Pass::A, Pass::M, Pass::Rotation})
+    for (int k = 1; k <= kProcesses; ++k)
+      for (const Kind& kind : kinds) {
+        SCOPED_TRACE(std::string(kind.name) + " in slot " + "AMR"[int(pass)] + std::to_string(k));
+        Force(kind.draws);
+        SetProcess(k, kind.remaining, pass == Pass::M ? 2 : 1);
+        struct Checker {
+          size_t free;
+          int events = 0, held = 0;
+        } checker{pc::heap::FreeTotal()};
+        const Observer obs[] = {ScreenObserver(),
+                                {&checker, [](void* c, const Event&) {
+                                   auto& ch = *static_cast<Checker*>(c);
+                                   ++ch.events;
+                                   if (pc::heap::FreeTotal() != ch.free) ++ch.held;
+                                   return false;
+                                 }}};
+        EXPECT_FALSE(RunSlot(k, pass, obs));
+        EXPECT_GE(checker.events, 4);
+        EXPECT_EQ(checker.held, 0);
+        EXPECT_EQ(pc::heap::FreeTotal(), checker.free);
+      }
 }
 
 }  // namespace
