@@ -33,8 +33,6 @@ bool Tell(Observers observers, const Event& event) {
   return false;
 }
 
-int32_t PickCpuTime() { return scheduling::PickCpuTime(false); }
-
 bool NewRun(Observers observers) {
   for (int k = 1; k <= kProcesses; ++k) {
     if (Tell(observers, {EventKind::Drawing, k})) return false;

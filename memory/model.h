@@ -64,9 +64,8 @@ using Observers = std::span<const Observer>;
 // told of an event the run never got past).
 bool Tell(Observers observers, const Event& event);
 
-// One process's CPU time, 1 to 9: the rule the schedulers draw with.
-int32_t PickCpuTime();
-// The five records of a new run: five times, five priorities, then the rates. False
+// The five records of a new run: five CPU times, 1 to 9, by the rule the schedulers
+// draw with, five priorities, then the rates. False
 // when an observer stopped it at a Drawing event.
 bool NewRun(Observers observers);
 // Whether the pass gives process k a turn.

@@ -104,8 +104,12 @@ void PrintTable(const std::vector<pc::trace::Figures>& rows, bool csv) {
 
 void RunComparison(bool csv) {
   FixWorkload();
+  // The finished banner seeds from the clock; every method starts from the same draws
+  // instead, so one seed gives one table whatever the time of day.
+  const uint64_t draws = pc::rnd::State();
   std::vector<pc::trace::Figures> rows;
   for (const Entry& e : kMethods) {
+    pc::rnd::SetState(draws);
     pc::batch::Follow(Script(e));
     pc::trace::OnSummary(e.endsWithBanner ? nullptr : &EndStream);
     e.run();

@@ -51,4 +51,8 @@ void Randomize() {
   m.randomState = (uint64_t(bios::TickCount()) << 16) ^ uint64_t(core::NowUs()) ^ 0x5DEECE66Dull;
 }
 
+uint64_t State() { return core::M().randomState; }
+
+void SetState(uint64_t state) { core::M().randomState = state; }
+
 }  // namespace pc::rnd

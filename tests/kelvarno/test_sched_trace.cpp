@@ -83,8 +83,11 @@ TEST(SchedTrace, TheComparisonTableGivesTheFiguresWorkedOutByHand) {
 }
 
 TEST(SchedTrace, TheComparisonDrawsOneWorkloadFromTheSeedForAllFiveMethods) {
-  auto run = [] { return support::RunProgram("kelvarno", {{"PC_SEED", "42"}}, {"--comparar", "--csv"}); };
-  auto a = run(), b = run();
+  // Two times of day: the finished banner's clock seeding must not reach the table.
+  auto run = [](const char* when) {
+    return support::RunProgram("kelvarno", {{"PC_SEED", "42"}, {"PC_DATETIME", when}}, {"--comparar", "--csv"});
+  };
+  auto a = run("2024-03-04T09:00:00"), b = run("2024-03-04T16:31:07");
   ASSERT_EQ(a.status, 0) << a.errors;
   EXPECT_EQ(a.output, b.output);
   EXPECT_EQ(Lines(a.output).size(), 6u) << a.output;
