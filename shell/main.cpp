@@ -8,7 +8,7 @@
 #include "shell/program.h"
 
 int main(int argc, char** argv) {
-  pc::ProgramInfo info = {"kelvarno", "1.0", "programas de teoría de sistemas operativos (menú de barras)",
+  pc::ProgramInfo info = {"kelvarno", "4.0", "programas de teoría de sistemas operativos (menú de barras)",
                           "[NO_RATON] | --comparar [--csv]"};
   info.batchSwitch = "--comparar";
   pc::Boot(argc, argv, info);

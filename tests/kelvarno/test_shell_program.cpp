@@ -69,6 +69,13 @@ TEST(KelvarnoStart, BannerMenuClockAndAboutBox) {
   EXPECT_NE(r.tones.find(" tone 450 50"), std::string::npos) << "the OK button's press: " << r.tones;
 }
 
+// --version names the version the about box and the end line show.
+TEST(KelvarnoStart, VersionOptionAgreesWithTheAboutBox) {
+  const auto r = RunProgram("kelvarno", {}, {"--version"});
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.output, "kelvarno 4.0\n");
+}
+
 TEST(KelvarnoStart, MonochromeColours) {
   const auto r = RunProgram("kelvarno", With({{"PC_DISPLAY", "mono"}, {"PC_KEYS", "idle Enter idle"}}));
   ASSERT_EQ(r.status, 0) << r.errors;
