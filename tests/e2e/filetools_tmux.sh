@@ -6,24 +6,14 @@
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
 e2e_start kelvarno "${1:?usage: filetools_tmux.sh BIN_DIR}" filetools-e2e
-if PC_FRONTEND=terminal "$PROGRAM" </dev/null 2>&1 | grep -q "frente de terminal no está disponible"; then
-  echo "the terminal front end is not built yet: skipped"
-  exit 77
-fi
+e2e_needs_terminal
 
 TARGET=f
 TREE="$WORK/arbol"
 mkdir -p "$TREE/sub" "$TREE/directorio_de_prueba"
 head -c 123457 /dev/urandom >"$TREE/directorio_de_prueba/fuente.bin"
-cat >"$WORK/tmux.conf" <<CONF
-set -g default-terminal tmux-256color
-set -g escape-time 25
-set -g remain-on-exit on
-CONF
-T new-session -d -x 80 -y 25 -s f -c "$TREE" \
+e2e_session f "$TREE" \
   "env PC_FRONTEND=terminal PC_SOUND=off PC_DATETIME=2026-03-02T10:00:00 LANG=C.UTF-8 $PROGRAM"
-sleep 0.5
-T has-session -t f 2>/dev/null || { echo "FAIL: tmux did not start"; exit 1; }
 wait_row 8 "Kelvarno"
 key Enter
 wait_row 24 " SE MUESTRA TODO LO QUE SE PUEDE HACER CON UN Directorio"

@@ -10,15 +10,8 @@ source "$(dirname "$0")/lib/tmux.sh"
 e2e_start kelvarno "${1:?usage: kelvarno_demos_tmux.sh BIN_DIR}" kelvarno-demos-e2e
 
 TARGET=k
-cat >"$WORK/tmux.conf" <<CONF
-set -g default-terminal tmux-256color
-set -g escape-time 25
-set -g remain-on-exit on
-CONF
-T new-session -d -x 80 -y 25 -s k -c "$WORK" \
+e2e_session k "$WORK" \
   "env -u COMSPEC SHELL=/bin/sh ENV= PS1='dos> ' PC_FRONTEND=terminal PC_SOUND=off PC_SPEED=3 PC_DATETIME=2026-03-02T10:00:00 LANG=C.UTF-8 $PROGRAM"
-sleep 0.5
-T has-session -t k 2>/dev/null || { echo "FAIL: tmux did not start"; exit 1; }
 
 wait_row 8 "Kelvarno"
 key Enter

@@ -7,23 +7,13 @@
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
 e2e_start kelvarno "${1:?usage: memory_tmux.sh BIN_DIR}" memory-e2e
-if PC_FRONTEND=terminal "$PROGRAM" </dev/null 2>&1 | grep -q "frente de terminal no está disponible"; then
-  echo "the terminal front end is not built yet: skipped"
-  exit 77
-fi
+e2e_needs_terminal
 
 TARGET=m
-cat >"$WORK/tmux.conf" <<CONF
-set -g default-terminal tmux-256color
-set -g escape-time 25
-set -g remain-on-exit on
-CONF
 # Five processes of 1 s, classes A A M M A, every block draw and caption 0.
 draws="1,2,2,1,2,2,1,2,2,1,2,2,1,2,2,1,1,2,2,1$(printf ',0%.0s' $(seq 19))"
-T new-session -d -x 80 -y 25 -s m \
+e2e_session m "$WORK" \
   "env PC_FRONTEND=terminal PC_SOUND=off PC_SPEED=10 PC_RANDOM=$draws PC_DATETIME=2026-03-02T10:00:00 LANG=C.UTF-8 $PROGRAM"
-sleep 0.5
-T has-session -t m 2>/dev/null || { echo "FAIL: tmux did not start"; exit 1; }
 
 # "Kelvarno" > "Gestor de Memoria" > "Quantum-Prioridades", from the bar on "Kelvarno";
 # the list opens on the entry chosen last, so the first time takes a Down.
@@ -69,7 +59,14 @@ open_simulation
 # "(TCPU)" on row 5 stands for only 50 ms at this speed; the bottom line's entry of
 # process 1 stays, and comes while the other four processes' figures still follow.
 wait_row 25 "#1=" 20
-key Escape
+# On a loaded machine the figures can be over before the Esc arrives, and the Enter
+# pause after them drops it: then go on past the pause and press Esc again.
+for _ in $(seq 100); do
+  [[ "$(row 24)" == *" Programas de Teoria y Kelvarno"* ]] && break
+  [[ "$(row 18)" == *"Pulse [ENTER]"* ]] && key Enter
+  key Escape
+  sleep 0.2
+done
 wait_row 24 " Programas de Teoria y Kelvarno" 5
 [[ "$(row 3)" != *"Tiempo de CPU"* && "$(row 3)" != *"Prioridades"* ]] || fail "the simulation stayed: $(row 3)"
 key Enter
