@@ -106,7 +106,8 @@ std::string ErrorMessage(int code) {
   switch (code) {
     case kOk: return "Sin error";
     case kNotInitialised: return std::string("Gráficos no iniciados"_cp);
-    case kNotDetected: return std::string("No hay adaptador gráfico en esta terminal"_cp);
+    // Each fits the goodbye page's band: 44 characters after " ARCHIVO ESPECIFICO: ".
+    case kNotDetected: return std::string("Sin adaptador gráfico en esta terminal"_cp);
     case kFontNotFound: return std::string("Falta el archivo de letra "_cp) + kTriplexFile;
     case kInvalidFont: return std::string("El archivo de letra "_cp) + kTriplexFile + std::string(" no es válido"_cp);
     case kInvalidFontNum: return std::string("Número de letra no válido"_cp);

@@ -72,7 +72,7 @@ for setting in "LANG=C LC_ALL=C" "TERM=linux"; do
   TARGET=c$((++n))
   e2e_session "$TARGET" "$WORK" "PC_SOUND=off $setting $PROGRAM --adios 2>/dev/null; echo status=\$?"
   wait_row 5 "ERROR DE GRAFICOS:  FALTARON LOS ARCHIVOS : *.BGI, Y, *.CHR"
-  wait_row 10 "ARCHIVO ESPECIFICO: No hay adaptador"
+  wait_row 10 "ARCHIVO ESPECIFICO: Sin adaptador gr"
   key Space
   wait_end 0 5
 done

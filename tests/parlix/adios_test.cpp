@@ -86,7 +86,7 @@ TEST_F(Adios, WithoutGraphicsTheTextPageSaysWhy) {
       {"the font file is missing",
        {{"PC_GRAPHICS_LOG", Log()}, {"PC_GRAPHICS_FONTS", (dir_ / "sin_letras").string()}},
        "Falta el archivo de letra rowmant.jhf"},
-      {"no adapter is detected (headless without a graphics log)", {}, "No hay adaptador gráfico en esta terminal"},
+      {"no adapter is detected (headless without a graphics log)", {}, "Sin adaptador gráfico en esta terminal"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -103,7 +103,7 @@ TEST_F(Adios, WithoutGraphicsTheTextPageSaysWhy) {
     int chars = 0;
     for (char ch : specific) chars += (uint8_t(ch) & 0xC0) != 0x80;
     EXPECT_EQ(s.Text(5, 10, chars), specific);
-    EXPECT_LE(chars, 66) << "the message runs past the band of rows 9 and 11";
+    EXPECT_LE(chars, 66) << "the message sticks out of the blank band above and below it";
     EXPECT_EQ(s.Text(5, 9, 66), std::string(66, ' '));
     EXPECT_EQ(s.Text(5, 20, 47), " OPRIMA CUALQUIER   TECLA   PARA TERMINAR...   ");
     EXPECT_EQ(s.Attr(5, 20) & 0x7F, 0x07);  // 15 on 0
