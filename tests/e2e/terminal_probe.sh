@@ -25,7 +25,8 @@ start_probe() {  # TERM inside tmux, then what the probe's standard input is
 set -g default-terminal "$1"
 set -g escape-time 25
 CONF
-  T new-session -d -x 80 -y 25 -s probe "env PC_FRONTEND=terminal LANG=C.UTF-8 PC_SOUND=off $PROBE $input; echo probe-status=\$?; stty -a | grep -q \" icanon \" && echo tty-cooked; sleep 60"
+  mkdir -p "$WORK/run"
+  T new-session -d -x 80 -y 25 -s probe "env PC_FRONTEND=terminal LANG=C.UTF-8 PC_SOUND=off XDG_RUNTIME_DIR=$WORK/run $PROBE $input; echo probe-status=\$?; stty -a | grep -q \" icanon \" && echo tty-cooked; sleep 60"
   # (resize-window below switches the window to a manual size by itself)
   wait_row 25 "Ctrl+X termina" || { echo "the probe did not come up"; exit 1; }
 }
@@ -146,6 +147,9 @@ wait_row 20 "$(printf 'Tecla n=%03d scan=30 ascii=62' $n)"
 key 5 06 35
 sleep 0.3
 [[ "$(pane)" != *"mensaje de prueba en stderr"* ]] || fail "standard error landed on the screen"
+# Kept in a file with no name: a run killed outright leaves nothing that a later run of
+# the same process number would find in its way (and lose its standard error to).
+[ -z "$(ls -A "$WORK/run")" ] || fail "standard error kept in a named file: $(ls -A "$WORK/run")"
 
 # The end: the terminal is given back and the last screen's text stays.
 T send-keys -t probe C-x

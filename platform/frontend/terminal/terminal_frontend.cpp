@@ -126,8 +126,7 @@ class TerminalFrontEnd final : public FrontEnd {
   bool haveShellMode_ = false;
 
   std::string program_;
-  std::string logPath_;
-  bool logCreated_ = false;
+  int logFd_ = -1;  // standard error while the screen is up: a file with no name
   int savedStderr_ = -1;  // the real standard error while fd 2 goes to the log
 
   bool console_ = false;  // a Linux virtual console: KDSETLED works
@@ -217,23 +216,21 @@ TerminalFrontEnd::~TerminalFrontEnd() {
 
 void TerminalFrontEnd::RedirectStderr() {
   if (savedStderr_ >= 0 || !isatty(STDERR_FILENO)) return;
-  if (logPath_.empty()) {
+  if (logFd_ < 0) {
     const char* dir = std::getenv("XDG_RUNTIME_DIR");
     struct stat st {};
     if (dir == nullptr || *dir == '\0' || stat(dir, &st) != 0 || !S_ISDIR(st.st_mode)) dir = "/tmp";
-    logPath_ = std::string(dir) + "/" + program_ + "-" + std::to_string(getpid()) + ".log";
+    // Unlinked at once, so that a run killed outright leaves nothing behind that a
+    // later process could trip over.
+    std::string name = std::string(dir) + "/" + program_ + "-XXXXXX.log";
+    logFd_ = mkostemps(name.data(), 4, O_APPEND | O_CLOEXEC);
+    if (logFd_ >= 0) unlink(name.c_str());
   }
-  int flags = O_WRONLY | O_CLOEXEC | O_NOFOLLOW | (logCreated_ ? O_APPEND : O_CREAT | O_EXCL);
-  int fd = open(logPath_.c_str(), flags, 0600);
-  if (fd >= 0) {
-    logCreated_ = true;
-  } else {
-    fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  }
+  int fd = logFd_ >= 0 ? logFd_ : open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (fd < 0) return;
   savedStderr_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
   dup2(fd, STDERR_FILENO);
-  close(fd);
+  if (fd != logFd_) close(fd);
 }
 
 void TerminalFrontEnd::RestoreStderr() {
@@ -444,15 +441,12 @@ void TerminalFrontEnd::Close(const ScreenState& last) {
   }
   screen_.reset();
   // What went to standard error while the screen was up is not lost.
-  if (logCreated_) {
-    int fd = open(logPath_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd >= 0) {
-      char buf[4096];
-      for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) WriteAll(STDERR_FILENO, buf, size_t(n));
-      close(fd);
-    }
-    unlink(logPath_.c_str());
-    logCreated_ = false;
+  if (logFd_ >= 0) {
+    char buf[4096];
+    off_t at = 0;
+    for (ssize_t n; (n = ::pread(logFd_, buf, sizeof buf, at)) > 0; at += n) WriteAll(STDERR_FILENO, buf, size_t(n));
+    close(logFd_);
+    logFd_ = -1;
   }
   Release();
 }
