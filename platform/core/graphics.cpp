@@ -1,6 +1,8 @@
 // The graphics adapter: detection by the front end, the triplex stroked font, a
 // 640x480 framebuffer of colour numbers, and its presentation (the terminal draws it,
 // headless writes it to PC_GRAPHICS_LOG as a PGM whose grey levels are the colours).
+#include "platform/core/errno_text.h"
+#include "platform/core/shown_value.h"
 #include "platform/graphics.h"
 
 #include <algorithm>
@@ -63,7 +65,7 @@ void Line(double x1, double y1, double x2, double y2, int pen) {
 void WriteLog() {
   auto& m = core::M();
   FILE* f = std::fopen(m.settings.graphicsLog.c_str(), "wb");
-  if (!f) core::Fail("PC_GRAPHICS_LOG=" + m.settings.graphicsLog + ": cannot write this file");
+  if (!f) core::Fail(core::CannotWriteText("PC_GRAPHICS_LOG=" + core::ShownValue(m.settings.graphicsLog), errno));
   std::fprintf(f, "P5\n%d %d\n15\n", kWidth, kHeight);
   std::fwrite(g.pixels.data(), 1, g.pixels.size(), f);
   std::fclose(f);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/errno_text.h"
 #include "platform/bios.h"
 #include "platform/core/machine_internal.h"
 #include "platform/core/output_files.h"
@@ -98,7 +99,7 @@ void CheckTimeLimit() {
   if (!Headless() || NowUs() < m.settings.timeLimitMs * 1000) return;
   // Status 3 alone does not say why: one line names the moment and the script's place.
   if (!m.testMode)
-    std::fprintf(stderr, "%s: the time limit (PC_TIME_LIMIT=%lld) was reached at t=%lld ms; %s\n",
+    std::fprintf(stderr, "%s: se alcanzó el límite de tiempo (PC_TIME_LIMIT=%lld) en t=%lld ms; %s\n",
                  m.programName.c_str(), (long long)m.settings.timeLimitMs, (long long)(NowUs() / 1000),
                  ScriptPosition().c_str());
   EndRun(3);
@@ -194,7 +195,7 @@ bool BufferEmpty() {
 void EndOfScriptCheck(bool idle) {
   if (!(idle && BufferEmpty() && M().script.Done() && Headless())) return;
   // A batch run answers every prompt itself: waiting for a user who is not there is its fault.
-  if (M().batch) Fail("the run waits for a key that its batch mode does not give");
+  if (M().batch) Fail("la ejecución espera una tecla que su modo por lotes no da");
   EndRun(0);
 }
 
@@ -540,13 +541,13 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
   m.programName = info.line.name;
   m.batch = batch;
   if (!s.traceFile.empty()) {
-    if (!host::OpenTraceFile(s.traceFile)) Fail(s.prefix + "TRAZA=" + s.traceFile + ": cannot write this file");
+    if (!host::OpenTraceFile(s.traceFile)) Fail(CannotWriteText(s.prefix + "TRAZA=" + ShownValue(s.traceFile), errno));
     host::AddRestorer(&host::CloseTraceFile);
   }
   // Tones and screens go to their logs.
   if (!s.toneLog.empty()) {
     m.toneLog = std::fopen(s.toneLog.c_str(), "w");
-    if (!m.toneLog) Fail("PC_TONE_LOG=" + ShownValue(s.toneLog) + ": cannot write this file");
+    if (!m.toneLog) Fail(CannotWriteText("PC_TONE_LOG=" + ShownValue(s.toneLog), errno));
   }
   if (batch) {
     // Its report is standard output; no screen is shown or logged.
@@ -555,11 +556,11 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
       m.screenLog = stdout;
     } else {
       m.screenLog = std::fopen(s.screenLog.c_str(), "w");
-      if (!m.screenLog) Fail("PC_SCREEN_LOG=" + ShownValue(s.screenLog) + ": cannot write this file");
+      if (!m.screenLog) Fail(CannotWriteText("PC_SCREEN_LOG=" + ShownValue(s.screenLog), errno));
     }
   } else if (!s.screenLog.empty()) {
     m.screenLog = std::fopen(s.screenLog.c_str(), "w");
-    if (!m.screenLog) Fail("PC_SCREEN_LOG=" + ShownValue(s.screenLog) + ": cannot write this file");
+    if (!m.screenLog) Fail(CannotWriteText("PC_SCREEN_LOG=" + ShownValue(s.screenLog), errno));
   }
   host::AddRestorer(&CloseScreenLog);
   // Audio opens before the terminal is taken, so its complaints stay off the screen.
@@ -580,7 +581,7 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
   std::atexit(&EndAtExit);
   if (s.frontEnd == Settings::FrontEnd::Terminal) {
     m.frontEnd = host::MakeTerminalFrontEnd(error);
-    if (!m.frontEnd) Fail(error.empty() ? "PC_FRONTEND=terminal: no terminal to draw on" : error);
+    if (!m.frontEnd) Fail(error.empty() ? "PC_FRONTEND=terminal: no hay terminal en la que dibujar" : error);
     host::AddRestorer(&CloseFrontEnd);
     const char* display = std::getenv("PC_DISPLAY");
     if (!m.frontEnd->HasColors() && !(display && *display)) {
