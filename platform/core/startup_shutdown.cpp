@@ -14,6 +14,7 @@
 #include "platform/core/state.h"
 #include "platform/host/clock.h"
 #include "platform/host/restore.h"
+#include "platform/host/signals.h"
 #include "platform/host/trace_file.h"
 #include "platform/machine.h"
 #include "platform/uart.h"

@@ -1,4 +1,4 @@
-// How each kind of COM1 line is opened on a POSIX host. Inside host/serial/ only.
+// How each kind of COM1 line is opened on a POSIX host. Inside host/posix/serial/ only.
 #pragma once
 
 #include <string>

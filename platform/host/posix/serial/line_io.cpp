@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "platform/core/shown_value.h"
-#include "platform/host/serial/posix_line.h"
+#include "platform/host/posix/serial/posix_line.h"
 #include "platform/host/serial_line.h"
 
 namespace pc::host::serial {

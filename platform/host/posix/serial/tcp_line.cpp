@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/host/serial/posix_line.h"
+#include "platform/host/posix/serial/posix_line.h"
 
 namespace pc::host::serial {
 

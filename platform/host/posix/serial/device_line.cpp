@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/host/serial/posix_line.h"
+#include "platform/host/posix/serial/posix_line.h"
 
 namespace pc::host::serial {
 
