@@ -435,7 +435,8 @@ TEST_F(FileTools, CopyLargerThanTheFreeSpaceChangesNoFile) {
   // A sparse source larger than the free space of this file system.
   struct statvfs v;
   ASSERT_EQ(::statvfs(".", &v), 0);
-  const uintmax_t size = uintmax_t(v.f_bavail) * v.f_frsize + (uintmax_t(1) << 20);
+  // Twice the free space: others on the machine may free some meanwhile.
+  const uintmax_t size = 2 * uintmax_t(v.f_bavail) * v.f_frsize + (uintmax_t(1) << 30);
   std::error_code ec;
   WriteFile("grande", "");
   fs::resize_file("grande", size, ec);
