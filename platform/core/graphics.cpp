@@ -164,8 +164,10 @@ void PresentGraphics() {
   using graphics::g;
   if (!g.on || g.shown == g.version) return;
   auto& m = M();
-  if (m.frontEnd && !m.frontEnd->ShowGraphics(g.pixels.data(), graphics::kWidth, graphics::kHeight))
-    Fail("PC_GRAPHICS_LOG=" + m.settings.graphicsLog + ": cannot write this file");
+  if (m.frontEnd) {
+    std::string failure = m.frontEnd->ShowGraphics(g.pixels.data(), graphics::kWidth, graphics::kHeight);
+    if (!failure.empty()) Fail("PC_GRAPHICS_LOG=" + m.settings.graphicsLog + ": cannot write this file (" + failure + ")");
+  }
   g.shown = g.version;
 }
 

@@ -86,12 +86,12 @@ class FrontEnd {
   }
   // Graphics: whether this front end can draw a framebuffer at all (detection); the
   // framebuffer (width x height colour numbers 0..15) shown in place of the text
-  // screen (false when it could not be written where it goes); and the end of
-  // graphics, after which Present draws the text screen anew.
+  // screen (what went wrong writing it where it goes, empty when nothing did); and the
+  // end of graphics, after which Present draws the text screen anew.
   virtual bool CanShowGraphics() const { return false; }
-  virtual bool ShowGraphics(const uint8_t* pixels, int width, int height) {
+  virtual std::string ShowGraphics(const uint8_t* pixels, int width, int height) {
     (void)pixels, (void)width, (void)height;
-    return true;
+    return {};
   }
   virtual void EndGraphics() {}
   // Gives the terminal back, leaving the last screen's text visible. Idempotent.

@@ -1,8 +1,10 @@
 // The headless front end: nobody at a screen. The scripted user (script.cpp) types and
 // dumps (dump.cpp) record what a screen would show; the graphics screen goes to a file.
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/host/frontend.h"
+#include "platform/host/output_file.h"
 
 namespace pc::host {
 namespace {
@@ -16,14 +18,14 @@ class HeadlessFrontEnd final : public FrontEnd {
   // The graphics "adapter" exists only where its screen can be recorded.
   bool CanShowGraphics() const override { return !graphicsLog_.empty(); }
   // A PGM whose grey levels are the colour numbers 0 to 15.
-  bool ShowGraphics(const uint8_t* pixels, int width, int height) override {
-    if (graphicsLog_.empty()) return true;
-    FILE* f = std::fopen(graphicsLog_.c_str(), "wb");
-    if (!f) return false;
+  std::string ShowGraphics(const uint8_t* pixels, int width, int height) override {
+    if (graphicsLog_.empty()) return {};
+    FILE* f = OpenOutputFile(graphicsLog_);
+    if (!f) return OutputFailure(errno);
     std::fprintf(f, "P5\n%d %d\n15\n", width, height);
     std::fwrite(pixels, 1, size_t(width) * size_t(height), f);
     std::fclose(f);
-    return true;
+    return {};
   }
   void Close(const ScreenState&) override {}
 

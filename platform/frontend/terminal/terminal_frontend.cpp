@@ -102,7 +102,7 @@ class TerminalFrontEnd final : public FrontEnd {
   void Close(const ScreenState& last) override;
   void EmergencyRestore() override;
   bool CanShowGraphics() const override;
-  bool ShowGraphics(const uint8_t* pixels, int width, int height) override;
+  std::string ShowGraphics(const uint8_t* pixels, int width, int height) override;
   void EndGraphics() override;
 
  private:
@@ -280,13 +280,13 @@ bool TerminalFrontEnd::CanShowGraphics() const {
   return screen_ && screen_->Utf8() && !console_ && !(term && std::strcmp(term, "linux") == 0);
 }
 
-bool TerminalFrontEnd::ShowGraphics(const uint8_t* pixels, int width, int height) {
-  if (closed_ || !screen_) return true;
+std::string TerminalFrontEnd::ShowGraphics(const uint8_t* pixels, int width, int height) {
+  if (closed_ || !screen_) return {};
   graphics_.assign(pixels, pixels + size_t(width) * size_t(height));
   graphicsWidth_ = width;
   graphicsHeight_ = height;
   DrawGraphics();
-  return true;
+  return {};
 }
 
 // Written past curses, which is told to repaint everything when the text comes back.
