@@ -8,10 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/errno_text.h"
+#include "platform/core/output_files.h"
 #include "platform/audio/square_voice.h"
 #include "platform/core/shown_value.h"
 #include "platform/host/audio.h"
+#include "platform/host/output_file.h"
 
 namespace pc::host {
 
@@ -117,7 +118,7 @@ class WavSink final : public AudioSink {
 }  // namespace
 
 std::unique_ptr<AudioSink> OpenWavAudio(const std::string& path, std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::FILE* f = OpenOutputFile(path);
   if (!f) {
     error = core::CannotWriteText("PC_SOUND=wav:" + core::ShownValue(path), errno);
     return nullptr;

@@ -4,9 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/errno_text.h"
 #include "platform/core/shown_value.h"
 #include "platform/core/state.h"
+#include "platform/host/error_text.h"
+#include "platform/host/output_file.h"
 
 namespace pc::core {
 
@@ -32,6 +33,14 @@ void CloseChecked(std::FILE* f, const std::string& name) {
   if (std::fflush(f) != 0 || std::ferror(f)) CheckWritten(f, name);
   if (f == stdout) return;
   if (std::fclose(f) != 0) NoteWriteFailure(WriteFailedText(name, errno));
+}
+
+std::string WriteFailedText(const std::string& name, int err) {
+  return name + ": no se pudo escribir (" + host::ErrorText(err ? err : EIO) + ")";
+}
+
+std::string CannotWriteText(const std::string& name, int err) {
+  return name + ": no se puede escribir en este fichero (" + host::OutputFailure(err ? err : EIO) + ")";
 }
 
 void EndIfWriteFailed() {

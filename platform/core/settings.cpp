@@ -11,8 +11,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/core/errno_text.h"
 #include "platform/core/shown_value.h"
+#include "platform/host/error_text.h"
 
 namespace pc::core {
 namespace {
@@ -85,7 +85,7 @@ bool ReadKeysFile(const char* path, std::string& out, std::string& error) {
   struct stat st{};
   if (::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return bad(expected);
   int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return bad(expected + " (" + ErrnoText(errno) + ")");
+  if (fd < 0) return bad(expected + " (" + host::ErrorText(errno) + ")");
   // What was opened is what is checked: the name may have changed since the stat.
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxKeysFileBytes) {
     ::close(fd);
@@ -99,7 +99,7 @@ bool ReadKeysFile(const char* path, std::string& out, std::string& error) {
     if (n < 0) {
       int err = errno;
       ::close(fd);
-      return bad(expected + " (" + ErrnoText(err) + ")");
+      return bad(expected + " (" + host::ErrorText(err) + ")");
     }
     if (n == 0) break;
     out.append(buffer, size_t(n));

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/errno_text.h"
-#include "platform/serial/line.h"
+#include "platform/host/error_text.h"
+#include "platform/host/posix/serial/posix_line.h"
 
-namespace pc::uart::line {
+namespace pc::host::serial {
 
 namespace {
 
@@ -47,7 +47,7 @@ std::string ErrnoText(int err) {
     case EPERM: return "permiso denegado";
     case ENOTTY: return "no es un puerto serie";
     case EIO: return "no responde";
-    default: return core::ErrnoText(err);
+    default: return ErrorText(err);
   }
 }
 
@@ -57,7 +57,7 @@ bool MakeNonBlocking(int fd) {
   return fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
 }
 
-bool OpenDevice(const std::string& setting, Opened& out, std::string& error, bool again) {
+bool OpenDevice(const std::string& setting, Line& out, std::string& error, bool again) {
   std::string path;
   unsigned baud;
   const Speed* speed = nullptr;
@@ -84,8 +84,8 @@ bool OpenDevice(const std::string& setting, Opened& out, std::string& error, boo
   if (flock(fd, LOCK_EX | LOCK_NB) < 0) return fail(ErrnoText(errno == EWOULDBLOCK ? EBUSY : errno));
   termios t;
   if (tcgetattr(fd, &t) < 0) return fail(ErrnoText(errno));
-  out.saved = t;
-  out.hasTermios = true;
+  std::memcpy(out.saved, &t, sizeof t);
+  out.hasSaved = true;
   cfmakeraw(&t);
   t.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
   t.c_cflag |= CS8 | CLOCAL | CREAD;
@@ -104,4 +104,4 @@ bool OpenDevice(const std::string& setting, Opened& out, std::string& error, boo
   return true;
 }
 
-}  // namespace pc::uart::line
+}  // namespace pc::host::serial

@@ -1,9 +1,9 @@
-#include "platform/core/errno_text.h"
+#include "platform/host/error_text.h"
 
 #include <cerrno>
 #include <cstring>
 
-namespace pc::core {
+namespace pc::host {
 namespace {
 
 struct Meaning {
@@ -46,18 +46,10 @@ constexpr Meaning kMeanings[] = {
 
 }  // namespace
 
-std::string ErrnoText(int err) {
+std::string ErrorText(int err) {
   for (const auto& m : kMeanings)
     if (m.err == err) return m.text;
   return std::strerror(err);
 }
 
-std::string WriteFailedText(const std::string& name, int err) {
-  return name + ": no se pudo escribir (" + ErrnoText(err ? err : EIO) + ")";
-}
-
-std::string CannotWriteText(const std::string& name, int err) {
-  return name + ": no se puede escribir en este fichero (" + ErrnoText(err ? err : EIO) + ")";
-}
-
-}  // namespace pc::core
+}  // namespace pc::host
