@@ -33,6 +33,8 @@ void DrawButton(int16_t x, int16_t y, uint8_t fg, uint8_t bg, std::string_view t
 void FillBackground(uint8_t fg, uint8_t bg, char ch);
 void SaveScreen(ScreenSnapshot*& snapshot);
 void RestoreScreen(ScreenSnapshot*& snapshot);
+// Gives the snapshot's block back and leaves the screen as it is.
+void DiscardSnapshot(ScreenSnapshot*& snapshot);
 void RepaintFromSnapshot(const ScreenSnapshot* snapshot);
 void HideCursor();
 void ShowCursor(char shape);
