@@ -101,7 +101,7 @@ TEST_F(FileTools, FrameAndPanelOfTheChangeDialog) {
   // The disk figures are those of the file system here, right-aligned in 10 cells.
   struct statvfs v;
   ASSERT_EQ(::statvfs(".", &v), 0);
-  EXPECT_EQ(s.Text(41, 16, 1) == " ", false) << "right-aligned: " << s.Row(16);
+  EXPECT_NE(s.Text(41, 16, 1), " ") << "right-aligned: " << s.Row(16);
   EXPECT_EQ(s.Text(42, 16, 1), " ");
   EXPECT_NE(s.Text(32, 18, 10), std::string(10, ' '));
   EXPECT_EQ(s.Text(60, 16, 10), "     12058");
@@ -502,7 +502,7 @@ TEST_F(FileTools, ACopyThatFailsPartWayLeavesTheOldDestinationAsItWas) {
     {
       std::optional<FileSizeLimit> limit;
       if (c.limit) limit.emplace(c.limit);
-      r = Run(102, std::string("idle \"") + c.source + "\" Enter \"keep.txt\" Enter idle dump Enter idle dump \"N\" idle dump Esc");
+      r = Run(command::CopyFile, std::string("idle \"") + c.source + "\" Enter \"keep.txt\" Enter idle dump Enter idle dump \"N\" idle dump Esc");
     }
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_TRUE(Dump(r, 0).Contains(c.box)) << Dump(r, 0).ToString();
@@ -528,7 +528,7 @@ TEST_F(FileTools, OnlyAPlainFileIsCopiedAndOnlyOntoAPlainFileOrANewName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.source) + " onto " + c.destination);
-    const auto r = Run(102, std::string("idle \"") + c.source + "\" Enter \"" + c.destination +
+    const auto r = Run(command::CopyFile, std::string("idle \"") + c.source + "\" Enter \"" + c.destination +
                                 "\" Enter idle dump Enter idle \"N\" idle dump Esc");
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_TRUE(Dump(r, 0).Contains("\" Acceso Al Archivo Denegado \"")) << Dump(r, 0).ToString();
@@ -542,7 +542,7 @@ TEST_F(FileTools, ACopyOverAnExistingFileKeepsItsModeAndANewOneGetsTheUsualMode)
   WriteFile("fuente", "nuevo contenido");
   WriteFile("viejo", "viejo");
   ::chmod("viejo", 0604);
-  const auto r = Run(102, "idle \"fuente\" Enter \"viejo\" Enter until=\"Ha Sido Copiado\" idle "
+  const auto r = Run(command::CopyFile, "idle \"fuente\" Enter \"viejo\" Enter until=\"Ha Sido Copiado\" idle "
                           "\"fuente\" Enter \"otro\" Enter until=\"Ha Sido Copiado\" idle Esc");
   ASSERT_EQ(r.status, 0) << r.errors;
   EXPECT_EQ(ReadFile("viejo"), "nuevo contenido");
@@ -597,7 +597,7 @@ TEST_F(SmallFileSystem, ALinkToAFileOnAnotherFileSystemIsCheckedAndReplacedThere
   WriteFile("chico/viejo", old);
   fs::create_symlink("chico/viejo", "enlace");
   WriteFile("fuente", std::string(100000, 'x'));
-  const auto refused = Run(102, "idle \"fuente\" Enter \"enlace\" Enter idle dump Enter idle Esc");
+  const auto refused = Run(command::CopyFile, "idle \"fuente\" Enter \"enlace\" Enter idle dump Enter idle Esc");
   ASSERT_EQ(refused.status, 0) << refused.errors;
   EXPECT_TRUE(Dump(refused, 0).Contains("\" Error De Escritura En El Dispositivo \"")) << Dump(refused, 0).ToString();
   EXPECT_TRUE(ReadFile("chico/viejo") == old) << fs::file_size("chico/viejo") << " bytes";
@@ -605,7 +605,7 @@ TEST_F(SmallFileSystem, ALinkToAFileOnAnotherFileSystemIsCheckedAndReplacedThere
   EXPECT_EQ(std::distance(fs::directory_iterator("chico"), fs::directory_iterator()), 1);
   // One that fits: the target gets the new bytes, the link stays a link.
   WriteFile("fuente", std::string(20000, 'y'));
-  const auto ok = Run(102, "idle \"fuente\" Enter \"enlace\" Enter until=\"Ha Sido Copiado\" idle Esc");
+  const auto ok = Run(command::CopyFile, "idle \"fuente\" Enter \"enlace\" Enter until=\"Ha Sido Copiado\" idle Esc");
   ASSERT_EQ(ok.status, 0) << ok.errors;
   EXPECT_TRUE(ReadFile("chico/viejo") == std::string(20000, 'y')) << fs::file_size("chico/viejo") << " bytes";
   EXPECT_TRUE(fs::is_symlink("enlace"));
