@@ -5,7 +5,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/random.h"
-#include "platform/workload.h"
+#include "course/workload.h"
 #include "systools/clock.h"
 #include "toolkit/input.h"
 
@@ -164,7 +164,7 @@ int32_t PickCpuTime(bool zeroAllowed, bool escBetweenSteps) {
 }
 
 int32_t DrawCpuTime(int process, bool zeroAllowed, bool escBetweenSteps) {
-  if (const auto fixed = pc::workload::FixedCpuTime(process, zeroAllowed)) {
+  if (const auto fixed = course::workload::FixedCpuTime(process, zeroAllowed)) {
     if (escBetweenSteps) Escaped();  // the one check the skipped draw would have made
     return *fixed;
   }
