@@ -39,10 +39,6 @@ std::string WriteFailedText(const std::string& name, int err) {
   return name + ": no se pudo escribir (" + host::ErrorText(err ? err : EIO) + ")";
 }
 
-std::string CannotWriteText(const std::string& name, int err) {
-  return name + ": no se puede escribir en este fichero (" + host::OutputFailure(err ? err : EIO) + ")";
-}
-
 void EndIfWriteFailed() {
   auto& m = M();
   errno = 0;
@@ -55,3 +51,11 @@ void EndIfWriteFailed() {
 }
 
 }  // namespace pc::core
+
+namespace pc::setting {
+
+std::string CannotWriteText(const std::string& name, int err) {
+  return name + ": no se puede escribir en este fichero (" + host::OutputFailure(err ? err : EIO) + ")";
+}
+
+}  // namespace pc::setting

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/setting.h"
+
 namespace pc::core {
 
 // What each output is called in the message: its setting, or "la salida estándar".
@@ -23,8 +25,8 @@ void EndIfWriteFailed();
 
 // The lines that name an output: "NAME: no se pudo escribir (REASON)" for a write that
 // failed, "NAME: no se puede escribir en este fichero (REASON)" for one that cannot be
-// opened; err is the failure's errno.
+// opened (platform/setting.h); err is the failure's errno.
 std::string WriteFailedText(const std::string& name, int err);
-std::string CannotWriteText(const std::string& name, int err);
+using setting::CannotWriteText;
 
 }  // namespace pc::core
