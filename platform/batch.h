@@ -2,6 +2,7 @@
 // prints a report instead of showing screens.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace pc::batch {
@@ -11,5 +12,10 @@ bool Active();
 void Follow(std::string_view script);
 // Text of the report, to standard output.
 void Print(std::string_view text);
+// A line of standard input without its end (false at its end), for answers typed or
+// given in a file.
+bool ReadLine(std::string& line);
+bool InputIsTerminal();
+bool OutputIsTerminal();
 
 }  // namespace pc::batch

@@ -9,9 +9,9 @@ struct ProgramInfo {
   const char* summary;  // one line for --help
   const char* usage;    // arguments, for --help ("[NO_RATON]")
   bool usesCom1 = false;  // open COM1 (PC_COM1) before the screen is taken
-  // A switch that makes the run a batch one (kelvarno --comparar): headless on the
-  // virtual clock, silent, with no screen log; the program drives its own scripted user
-  // (platform/batch.h) and prints its report.
+  // The switches that make the run a batch one, separated by blanks ("--comparar
+  // --ejercicio"): headless on the virtual clock, silent, with no screen log; the program
+  // drives its own scripted user (platform/batch.h) and prints its report.
   const char* batchSwitch = nullptr;
 };
 

@@ -1,10 +1,15 @@
-// kelvarno --comparar: one workload through the five methods, headless at virtual
-// speed through the simulations themselves, and one table of their figures.
+// kelvarno's batch runs of its five scheduling methods: the comparison (--comparar), the
+// timelines of a trace file (--gantt FILE) and the graded exercise (--ejercicio).
 #pragma once
+
+#include <string>
+#include <vector>
 
 namespace scheduling {
 
-// Runs the five methods and prints the table (CSV with csv); the run is a batch one.
-void RunComparison(bool csv);
+// Each takes the program's arguments and returns the exit status.
+int RunComparison(const std::vector<std::string>& args);
+int DrawTraceFile(const std::vector<std::string>& args);
+int RunExercise(const std::vector<std::string>& args);
 
 }  // namespace scheduling

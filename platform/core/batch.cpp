@@ -6,6 +6,7 @@
 #include "platform/core/machine_internal.h"
 #include "platform/core/script.h"
 #include "platform/core/state.h"
+#include "platform/host/standard_streams.h"
 
 namespace pc::batch {
 
@@ -22,5 +23,17 @@ void Print(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }
+
+bool ReadLine(std::string& line) {
+  line.clear();
+  for (int c; (c = std::getchar()) != EOF;) {
+    if (c == '\n') return true;
+    line += char(c);
+  }
+  return !line.empty();
+}
+
+bool InputIsTerminal() { return host::StandardInputIsTerminal(); }
+bool OutputIsTerminal() { return host::StandardOutputIsTerminal(); }
 
 }  // namespace pc::batch

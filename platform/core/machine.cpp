@@ -538,7 +538,10 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
     }
   }
   bool batch = false;
-  for (int i = 1; i < argc && info.batchSwitch; ++i) batch = batch || std::strcmp(argv[i], info.batchSwitch) == 0;
+  for (int i = 1; i < argc && info.batchSwitch; ++i) {
+    const std::string word = std::string(" ") + argv[i] + " ";
+    batch = batch || (std::string(" ") + info.batchSwitch + " ").find(word) != std::string::npos;
+  }
   Settings s;
   std::string error;
   M().programName = info.name;

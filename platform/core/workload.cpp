@@ -34,6 +34,8 @@ bool BlockDraw(int32_t k) { return rnd::Random(10) == k && BlocksOn(); }
 
 bool BlocksOn() { return core::M().settings.blocks; }
 
+void SetBlocks(bool on) { core::M().settings.blocks = on; }
+
 void Fix(const std::vector<int>& times, const std::string& classes) {
   core::Settings& s = core::M().settings;
   s.fixedTimes = times;
