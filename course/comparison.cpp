@@ -8,6 +8,7 @@
 #include "course/report.h"
 #include "course/svg.h"
 #include "platform/batch.h"
+#include "platform/command_line.h"
 #include "platform/random.h"
 #include "platform/workload.h"
 
@@ -67,22 +68,14 @@ std::vector<pc::trace::Figures> RunMethods(std::span<const MethodRun> methods) {
   return rows;
 }
 
-bool ReadRequest(const std::vector<std::string>& args, Request& request, std::string& error) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--csv") {
-      request.csv = true;
-    } else if (a == "--procesos") {
-      request.perProcess = true;
-    } else if (a == "--gantt") {
-      request.gantt = true;
-    } else if (a == "--svg") {
-      if (i + 1 >= args.size() || args[i + 1].empty()) {
-        error = "--svg: falta el nombre del archivo SVG que se escribe";
-        return false;
-      }
-      request.svgFile = args[++i];
-    }
+bool ReadRequest(Request& request, std::string& error) {
+  request.csv = pc::ArgGiven("--csv");
+  request.perProcess = pc::ArgGiven("--procesos");
+  request.gantt = pc::ArgGiven("--gantt");
+  request.svgFile = pc::ArgValue("--svg");
+  if (pc::ArgGiven("--svg") && request.svgFile.empty()) {
+    error = "--svg: falta el nombre del fichero SVG que se escribe";
+    return false;
   }
   return true;
 }

@@ -35,8 +35,9 @@ struct Request {
   bool gantt = false;
   std::string svgFile;
 };
-// The switches that follow the batch switch; false with a line in Spanish on a bad one.
-bool ReadRequest(const std::vector<std::string>& args, Request& request, std::string& error);
+// The request the command line makes (--csv, --procesos, --gantt, --svg FICHERO); false
+// with a line in Spanish on a bad one.
+bool ReadRequest(Request& request, std::string& error);
 
 // Prints the report; false with a line in Spanish when the SVG file cannot be written.
 bool Report(const std::vector<pc::trace::Figures>& rows, const Request& request, std::string& error);

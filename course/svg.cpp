@@ -122,7 +122,7 @@ bool WriteTextFile(const std::string& path, const std::string& text, std::string
   if (file) file << text;
   if (file) file.flush();
   if (!file) {
-    error = path + ": no se puede escribir este archivo";
+    error = path + ": no se puede escribir este fichero";
     return false;
   }
   return true;

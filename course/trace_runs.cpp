@@ -54,7 +54,7 @@ std::string Heading(const JsonValue& start) {
 bool ReadTraceRuns(const std::string& path, std::vector<Timeline>& runs, std::string& error) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    error = path + ": no se puede leer este archivo";
+    error = path + ": no se puede leer este fichero";
     return false;
   }
   std::vector<OpenRun> found;
@@ -90,7 +90,7 @@ bool ReadTraceRuns(const std::string& path, std::vector<Timeline>& runs, std::st
     }
   }
   if (file.bad()) {
-    error = path + ": no se puede leer este archivo";
+    error = path + ": no se puede leer este fichero";
     return false;
   }
   if (found.empty()) {

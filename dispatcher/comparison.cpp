@@ -28,10 +28,10 @@ int32_t DrawTime() { return PickCpuTime(false); }
 
 }  // namespace
 
-int RunComparison(const std::vector<std::string>& args) {
+int RunComparison() {
   course::Request request;
   std::string error;
-  if (course::ReadRequest(args, request, error)) {
+  if (course::ReadRequest(request, error)) {
     course::FixWorkload(&DrawTime);
     if (course::Report(course::RunMethods(kMethods), request, error)) return 0;
   }

@@ -2,12 +2,9 @@
 // through its own simulations, and the report of their figures.
 #pragma once
 
-#include <string>
-#include <vector>
-
 namespace dispatcher {
 
 // Returns the exit status.
-int RunComparison(const std::vector<std::string>& args);
+int RunComparison();
 
 }  // namespace dispatcher

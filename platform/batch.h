@@ -1,4 +1,4 @@
-// A batch run (ProgramInfo::batchSwitch): the program is its own scripted user and
+// A batch run (ProgramInfo::batchSwitches): the program is its own scripted user and
 // prints a report instead of showing screens.
 #pragma once
 

@@ -11,6 +11,7 @@
 #include "course/svg.h"
 #include "course/trace_runs.h"
 #include "platform/batch.h"
+#include "platform/command_line.h"
 #include "platform/random.h"
 #include "platform/workload.h"
 #include "scheduling/frame.h"
@@ -35,19 +36,6 @@ int Failed(const std::string& error) {
   return 2;
 }
 
-// The value after a switch, if it is there.
-const std::string* After(const std::vector<std::string>& args, const char* name) {
-  for (size_t i = 0; i + 1 < args.size(); ++i)
-    if (args[i] == name) return &args[i + 1];
-  return nullptr;
-}
-
-bool Given(const std::vector<std::string>& args, const char* name) {
-  for (const std::string& a : args)
-    if (a == name) return true;
-  return false;
-}
-
 // A seed as PC_SEED takes it.
 bool ReadSeed(const std::string& text, uint64_t& seed) {
   if (text.empty() || text.size() > 16) return false;
@@ -61,39 +49,37 @@ bool ReadSeed(const std::string& text, uint64_t& seed) {
 
 }  // namespace
 
-int RunComparison(const std::vector<std::string>& args) {
+int RunComparison() {
   course::Request request;
   std::string error;
-  if (!course::ReadRequest(args, request, error)) return Failed(error);
+  if (!course::ReadRequest(request, error)) return Failed(error);
   course::FixWorkload(&DrawTime);
   const auto rows = course::RunMethods(kMethods);
   return course::Report(rows, request, error) ? 0 : Failed(error);
 }
 
-int DrawTraceFile(const std::vector<std::string>& args) {
-  const std::string* path = After(args, "--gantt");
-  if (!path || path->rfind("--", 0) == 0) return Failed("--gantt: falta el archivo de traza que se dibuja");
+int DrawTraceFile() {
+  const std::string path = pc::ArgValue("--gantt");
+  if (path.empty()) return Failed("--gantt: falta el fichero de traza que se dibuja (o --comparar)");
+  course::Request request;
   std::vector<course::Timeline> runs;
   std::string error;
-  if (!course::ReadTraceRuns(*path, runs, error)) return Failed(error);
+  if (!course::ReadRequest(request, error) || !course::ReadTraceRuns(path, runs, error)) return Failed(error);
   pc::batch::Print(course::TextCharts(runs, course::ColourWanted()));
-  const std::string* svg = After(args, "--svg");
-  if (Given(args, "--svg") && !svg) return Failed("--svg: falta el nombre del archivo SVG que se escribe");
-  if (svg && !course::WriteTextFile(*svg, course::SvgTimelines(runs), error)) return Failed(error);
+  if (!request.svgFile.empty() && !course::WriteTextFile(request.svgFile, course::SvgTimelines(runs), error))
+    return Failed(error);
   return 0;
 }
 
-int RunExercise(const std::vector<std::string>& args) {
-  const std::string* word = After(args, "--ejercicio");
-  const course::MethodRun* method = word ? course::FindMethod(kMethods, *word) : nullptr;
+int RunExercise() {
+  const std::string word = pc::ArgValue("--ejercicio");
+  const course::MethodRun* method = course::FindMethod(kMethods, word);
   if (!method)
-    return Failed("--ejercicio " + (word ? *word : std::string()) +
-                  ": se esperaba un método: SPF, FIFO, RR, PRIORIDADES o QUANTUM_PRIORIDADES");
+    return Failed("--ejercicio " + word + ": se esperaba un método: SPF, FIFO, RR, PRIORIDADES o QUANTUM_PRIORIDADES");
   uint64_t seed = 0;
-  if (const std::string* given = After(args, "--semilla")) {
-    if (!ReadSeed(*given, seed)) return Failed("--semilla " + *given + ": se esperaba un número entero no negativo");
-  } else if (Given(args, "--semilla")) {
-    return Failed("--semilla: falta el número");
+  if (pc::ArgGiven("--semilla")) {
+    const std::string given = pc::ArgValue("--semilla");
+    if (!ReadSeed(given, seed)) return Failed("--semilla " + given + ": se esperaba un número entero no negativo");
   } else {
     pc::rnd::Randomize();
     seed = uint64_t(pc::rnd::Random(9999) + 1);  // short enough to write on the board
@@ -103,7 +89,7 @@ int RunExercise(const std::vector<std::string>& args) {
   pc::workload::SetBlocks(false);
   course::FixWorkload(&DrawTime);
   const auto rows = course::RunMethods({method, 1});
-  if (Given(args, "--solucion")) {
+  if (pc::ArgGiven("--solucion")) {
     course::PrintSolution(rows.front(), seed);
     return 0;
   }

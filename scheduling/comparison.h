@@ -2,14 +2,11 @@
 // timelines of a trace file (--gantt FILE) and the graded exercise (--ejercicio).
 #pragma once
 
-#include <string>
-#include <vector>
-
 namespace scheduling {
 
-// Each takes the program's arguments and returns the exit status.
-int RunComparison(const std::vector<std::string>& args);
-int DrawTraceFile(const std::vector<std::string>& args);
-int RunExercise(const std::vector<std::string>& args);
+// Each reads its arguments from the command line and returns the exit status.
+int RunComparison();
+int DrawTraceFile();
+int RunExercise();
 
 }  // namespace scheduling

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,17 +6,47 @@
 #include "shell/menu.h"
 #include "shell/program.h"
 
+namespace {
+
+constexpr pc::ProgramArg kArgs[] = {
+    {"NO_RATON", nullptr, "el menú no usa el ratón (primer argumento, en mayúsculas o minúsculas)", true},
+    {"--comparar", nullptr, "pasa una carga por los cinco métodos de planificación y escribe sus medias, sin pantalla"},
+    {"--csv", nullptr, "con --comparar, la tabla en CSV para una hoja de cálculo"},
+    {"--procesos", nullptr, "con --comparar, además las cifras de cada proceso en cada método"},
+    {"--gantt", "TRAZA", "con --comparar, la línea de tiempo de cada método bajo la tabla; con un fichero de traza, "
+                         "las de cada ejecución que registra", false, true},
+    {"--svg", "FICHERO", "con --comparar o --gantt TRAZA, escribe las líneas de tiempo como imagen SVG"},
+    {"--ejercicio", "METODO", "un ejercicio que se corrige solo: SPF, FIFO, RR, PRIORIDADES o QUANTUM_PRIORIDADES"},
+    {"--semilla", "N", "con --ejercicio, la semilla de la carga (por omisión se sortea y se escribe)"},
+    {"--solucion", nullptr, "con --ejercicio, escribe la solución para el docente y no pregunta nada"},
+};
+
+constexpr pc::ProgramSetting kSettings[] = {
+    {"KELVARNO_CONTACTO", "dirección de contacto de la línea final; por omisión kelvarno@example.org"},
+    {"KELVARNO_TRAZA", "fichero al que cada simulación de planificación añade su traza (JSON Lines)"},
+    {"KELVARNO_TIEMPOS", "los cinco tiempos de CPU, t1,t2,t3,t4,t5, cada uno de 0 a 9; por omisión sorteados"},
+    {"KELVARNO_PRIORIDADES", "las cinco clases, p. ej. A,M,B,A,B (Alta, Media, Baja); por omisión sorteadas"},
+    {"KELVARNO_BLOQUEOS", "si o no (no: ningún proceso se bloquea); por omisión si"},
+    {"COMSPEC", "intérprete de órdenes de la salida temporal al DOS; por omisión SHELL"},
+    {"SHELL", "intérprete de órdenes cuando COMSPEC no está definida"},
+};
+
+constexpr const char* kUnused[] = {"PC_COM1"};
+
+constexpr const char* kBatch[] = {"--comparar", "--ejercicio", "--gantt"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  pc::ProgramInfo info = {"kelvarno", "4.0", "programas de teoría de sistemas operativos (menú de barras)",
-                          "[NO_RATON] | --comparar [--procesos] [--csv] [--gantt] [--svg ARCHIVO] | "
-                          "--gantt TRAZA [--svg ARCHIVO] | --ejercicio METODO [--semilla N] [--solucion]"};
-  info.batchSwitch = "--comparar --ejercicio --gantt";
+  pc::ProgramInfo info{{"kelvarno", "4.0", "programas de teoría de sistemas operativos (menú de barras)",
+                        "[NO_RATON] | --comparar [--procesos] [--csv] [--gantt] [--svg FICHERO] | --gantt TRAZA "
+                        "[--svg FICHERO] | --ejercicio METODO [--semilla N] [--solucion]",
+                        kArgs, kSettings, kUnused}};
+  info.batchSwitches = kBatch;
   pc::Boot(argc, argv, info);
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  auto given = [&](const char* arg) { return std::find(args.begin(), args.end(), arg) != args.end(); };
-  if (given("--comparar")) pc::Shutdown(scheduling::RunComparison(args));
-  if (given("--ejercicio")) pc::Shutdown(scheduling::RunExercise(args));
-  if (given("--gantt")) pc::Shutdown(scheduling::DrawTraceFile(args));
-  shell::SetCommandLine(args);
+  if (pc::ArgGiven("--comparar")) pc::Shutdown(scheduling::RunComparison());
+  if (pc::ArgGiven("--ejercicio")) pc::Shutdown(scheduling::RunExercise());
+  if (pc::ArgGiven("--gantt")) pc::Shutdown(scheduling::DrawTraceFile());
+  shell::SetCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   shell::RunKelvarno();
 }

@@ -522,39 +522,23 @@ namespace pc {
 
 void Boot(int argc, char** argv, const ProgramInfo& info) {
   using namespace core;
-  M().programName = info.name;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--help") {
-      std::printf("%s %s: %s\nUso: %s%s%s\nAjustes: variables PC_* (véase el README).\n", info.name, info.version,
-                  info.summary, info.name, *info.usage ? " " : "", info.usage);
-      EndIfWriteFailed();
-      std::exit(0);
-    }
-    if (a == "--version") {
-      std::printf("%s %s\n", info.name, info.version);
-      EndIfWriteFailed();
-      std::exit(0);
-    }
-  }
+  M().programName = info.line.name;
+  ReadCommandLine(argc, argv, info.line);
   bool batch = false;
-  for (int i = 1; i < argc && info.batchSwitch; ++i) {
-    const std::string word = std::string(" ") + argv[i] + " ";
-    batch = batch || (std::string(" ") + info.batchSwitch + " ").find(word) != std::string::npos;
-  }
+  for (const char* name : info.batchSwitches) batch = batch || ArgGiven(name);
   Settings s;
   std::string error;
-  M().programName = info.name;
-  if (!ReadSettings(s, error, isatty(1) != 0, info.name)) Fail(error);
+  M().programName = info.line.name;
+  if (!ReadSettings(s, error, isatty(1) != 0, info.line.name)) Fail(error);
   if (batch) {
     s.frontEnd = Settings::FrontEnd::Headless;
     s.virtualClock = true;
     s.sound = Settings::Sound::Off;
     s.keys.clear();
   }
-  InitMachine(s, s.keys, info.name, false);
+  InitMachine(s, s.keys, info.line.name, false);
   auto& m = M();
-  m.programName = info.name;
+  m.programName = info.line.name;
   m.batch = batch;
   if (!s.traceFile.empty()) {
     if (!host::OpenTraceFile(s.traceFile)) Fail(s.prefix + "TRAZA=" + s.traceFile + ": cannot write this file");

@@ -199,10 +199,10 @@ TEST(SchedTimelines, ABadTraceFileOrSwitchEndsWithOneLineAndStatus2) {
     const char* says;
   };
   const Case kCases[] = {
-      {{"--gantt", "/nonexistent/traza.jsonl"}, "/nonexistent/traza.jsonl: no se puede leer este archivo"},
+      {{"--gantt", "/nonexistent/traza.jsonl"}, "/nonexistent/traza.jsonl: no se puede leer este fichero"},
       {{"--gantt", trace.Path()}, ", línea 2: no es una línea de traza"},
-      {{"--gantt"}, "--gantt: falta el archivo de traza"},
-      {{"--comparar", "--svg"}, "--svg: falta el nombre del archivo SVG"},
+      {{"--gantt"}, "--gantt: falta el fichero de traza"},
+      {{"--comparar", "--svg"}, "falta el valor de --svg"},
       {{"--comparar", "--svg", "/nonexistent/dibujo.svg"}, "/nonexistent/dibujo.svg: no se puede escribir"},
       {{"--ejercicio", "LIFO"}, "--ejercicio LIFO: se esperaba un método: SPF, FIFO, RR, PRIORIDADES o QUANTUM_PRIORIDADES"},
       {{"--ejercicio", "RR", "--semilla", "siete"}, "--semilla siete: se esperaba un número entero no negativo"},
