@@ -39,8 +39,7 @@ constexpr const char* kBatch[] = {"--comparar", "--ejercicio", "--gantt"};
 
 int main(int argc, char** argv) {
   pc::ProgramInfo info{{"kelvarno", "4.0", "programas de teoría de sistemas operativos (menú de barras)",
-                        "[NO_RATON] | --comparar [--procesos] [--csv] [--gantt] [--svg FICHERO] | --gantt TRAZA "
-                        "[--svg FICHERO] | --ejercicio METODO [--semilla N] [--solucion]",
+                        "[NO_RATON] | --comparar [...] | --gantt TRAZA | --ejercicio METODO",
                         kArgs, kSettings, kUnused}};
   info.batchSwitches = kBatch;
   pc::Boot(argc, argv, info);
