@@ -11,13 +11,18 @@ namespace {
 constexpr int kProcesses = 5;
 constexpr size_t kLongestNumber = 9;  // digits; a longer answer is no time of these runs
 
-const char* const kOrderQuestion = "Orden de fin (los cinco números de proceso, separados por blancos): ";
-const char* const kOrderForm = "se esperaban cinco números de proceso separados por blancos";
-const char* const kTimesForm = "se esperaban dos números enteros separados por un blanco: espera y retorno";
+// What the questions ask, said once, so that each question fits on its line.
+const char* const kHowToAnswer =
+    "Conteste, con los números separados por blancos:\n"
+    "  el orden de fin (los cinco números de proceso);\n"
+    "  para cada proceso, su espera y su retorno (dos números).\n";
+const char* const kOrderQuestion = "Orden de fin: ";
+const char* const kOrderForm = "se esperaban cinco números de proceso";
+const char* const kTimesForm = "se esperaban dos números: espera y retorno";
 const char* const kNoAnswer = "sin respuesta";
 
 std::string TimesQuestion(int p) {
-  return "Proceso " + std::to_string(p) + ": espera y retorno (dos números separados por un blanco): ";
+  return "Proceso " + std::to_string(p) + ", espera y retorno: ";
 }
 
 // The whole numbers of a line, or false if anything else is on it.
@@ -126,7 +131,7 @@ bool AskAndGrade(const pc::trace::Figures& figures, uint64_t seed) {
       intro += "Los procesos que llegan después (6, 7, ...) no se preguntan.\n";
       break;
     }
-  pc::batch::Print(intro + "\n");
+  pc::batch::Print(intro + kHowToAnswer + "\n");
   // Answers from a file are shown after their question, so the output reads as a dialogue.
   const bool echo = !pc::batch::InputIsTerminal();
   std::vector<std::string> lines;

@@ -236,11 +236,10 @@ TEST(SchedTimelines, AnExerciseGradesEachAnswerOfAFile) {
       {"a wrong waiting time", "1 3 5 2 4\n0 3\n8 14\n6 8\n11 15\n11 12\n", 1, "Puntuación: 10 de 11",
        {"  Proceso 2, espera     mal: es 9\n", "  Proceso 2, retorno    bien\n"}},
       {"a malformed line", "1 3 5 2 4\n0 3\n9, 14\n6 8\n11 15\n11 12\n", 1, "Puntuación: 9 de 11",
-       {"  Proceso 2, espera     mal: es 9 (se esperaban dos números enteros separados por un blanco: espera y "
-        "retorno)\n",
-        "  Proceso 2, retorno    mal: es 14 (se esperaban"}},
+       {"  Proceso 2, espera     mal: es 9 (se esperaban dos números: espera y retorno)\n",
+        "  Proceso 2, retorno    mal: es 14 (se esperaban dos números: espera y retorno)\n"}},
       {"a finish order of four", "1 3 5 2\n0 3\n9 14\n6 8\n11 15\n11 12\n", 1, "Puntuación: 10 de 11",
-       {"  Orden de fin          mal: es 1 3 5 2 4 (se esperaban cinco números de proceso separados por blancos)\n"}},
+       {"  Orden de fin          mal: es 1 3 5 2 4 (se esperaban cinco números de proceso)\n"}},
       {"too few lines", "1 3 5 2 4\n0 3\n9 14\n", 1, "Puntuación: 5 de 11",
        {"  Proceso 4, espera     mal: es 11 (sin respuesta)\n", "  Proceso 5, retorno    mal: es 12 (sin respuesta)\n"}},
       {"nothing at all", "", 1, "Puntuación: 0 de 11", {"  Orden de fin          mal: es 1 3 5 2 4 (sin respuesta)\n"}},
@@ -253,8 +252,8 @@ TEST(SchedTimelines, AnExerciseGradesEachAnswerOfAFile) {
     EXPECT_NE(r.output.find(c.score), std::string::npos) << r.output;
     for (const char* s : c.says) EXPECT_NE(r.output.find(s), std::string::npos) << s << "\n" << r.output;
     // The questions in the order of the file, and the right schedule's timeline.
-    EXPECT_NE(r.output.find("Orden de fin (los cinco números de proceso, separados por blancos): "), std::string::npos);
-    EXPECT_LT(r.output.find("Proceso 1: espera y retorno"), r.output.find("Proceso 5: espera y retorno"));
+    EXPECT_LT(r.output.find("\nOrden de fin: "), r.output.find("\nProceso 1, espera y retorno: "));
+    EXPECT_LT(r.output.find("\nProceso 1, espera y retorno: "), r.output.find("\nProceso 5, espera y retorno: "));
     const auto charts = Charts(r.output);
     ASSERT_EQ(charts.size(), 1u);
     EXPECT_EQ(charts[0].rows.at(2), Glyphs("---XXX------XX."));
@@ -291,7 +290,7 @@ TEST(SchedTimelines, TheAnswerKeyHasTheFiguresOfTheComparisonForTheSameSeed) {
       const std::string rows = Block(table.output, method);
       ASSERT_FALSE(rows.empty()) << table.output;
       EXPECT_EQ(Block(key.output, method), rows);
-      EXPECT_EQ(key.output.find("Orden de fin ("), std::string::npos);  // it asks nothing
+      EXPECT_EQ(key.output.find("espera y retorno: "), std::string::npos);  // it asks nothing
     }
   }
 }
