@@ -11,6 +11,7 @@
 #include "platform/core/machine_internal.h"
 #include "platform/core/state.h"
 #include "platform/cp437.h"
+#include "platform/host/output_file.h"
 #include "platform/host/stroke_font.h"
 
 using namespace pc::literals;
@@ -62,8 +63,9 @@ void Line(double x1, double y1, double x2, double y2, int pen) {
 
 void WriteLog() {
   auto& m = core::M();
-  FILE* f = std::fopen(m.settings.graphicsLog.c_str(), "wb");
-  if (!f) core::Fail("PC_GRAPHICS_LOG=" + m.settings.graphicsLog + ": cannot write this file");
+  FILE* f = host::OpenOutputFile(m.settings.graphicsLog);
+  if (!f)
+    core::Fail("PC_GRAPHICS_LOG=" + m.settings.graphicsLog + ": cannot write this file (" + host::OutputFailure(errno) + ")");
   std::fprintf(f, "P5\n%d %d\n15\n", kWidth, kHeight);
   std::fwrite(g.pixels.data(), 1, g.pixels.size(), f);
   std::fclose(f);

@@ -12,6 +12,7 @@
 #include "platform/core/output_files.h"
 #include "platform/core/shown_value.h"
 #include "platform/core/state.h"
+#include "platform/host/output_file.h"
 #include "platform/host/restore.h"
 #include "platform/host/trace_file.h"
 #include "platform/host/wait_internal.h"
@@ -520,6 +521,14 @@ void FinishTest() {
 
 namespace pc {
 
+namespace {
+void OpenScreenLog(const std::string& path) {
+  core::M().screenLog = host::OpenOutputFile(path);
+  if (!core::M().screenLog)
+    core::Fail("PC_SCREEN_LOG=" + core::ShownValue(path) + ": cannot write this file (" + host::OutputFailure(errno) + ")");
+}
+}  // namespace
+
 void Boot(int argc, char** argv, const ProgramInfo& info) {
   using namespace core;
   M().programName = info.line.name;
@@ -541,13 +550,14 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
   m.programName = info.line.name;
   m.batch = batch;
   if (!s.traceFile.empty()) {
-    if (!host::OpenTraceFile(s.traceFile)) Fail(s.prefix + "TRAZA=" + s.traceFile + ": cannot write this file");
+    if (!host::OpenTraceFile(s.traceFile))
+      Fail(s.prefix + "TRAZA=" + s.traceFile + ": cannot write this file (" + host::OutputFailure(errno) + ")");
     host::AddRestorer(&host::CloseTraceFile);
   }
   // Tones and screens go to their logs.
   if (!s.toneLog.empty()) {
-    m.toneLog = std::fopen(s.toneLog.c_str(), "w");
-    if (!m.toneLog) Fail("PC_TONE_LOG=" + ShownValue(s.toneLog) + ": cannot write this file");
+    m.toneLog = host::OpenOutputFile(s.toneLog);
+    if (!m.toneLog) Fail("PC_TONE_LOG=" + ShownValue(s.toneLog) + ": cannot write this file (" + host::OutputFailure(errno) + ")");
   }
   if (batch) {
     // Its report is standard output; no screen is shown or logged.
@@ -555,12 +565,10 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
     if (s.screenLog.empty()) {
       m.screenLog = stdout;
     } else {
-      m.screenLog = std::fopen(s.screenLog.c_str(), "w");
-      if (!m.screenLog) Fail("PC_SCREEN_LOG=" + ShownValue(s.screenLog) + ": cannot write this file");
+      OpenScreenLog(s.screenLog);
     }
   } else if (!s.screenLog.empty()) {
-    m.screenLog = std::fopen(s.screenLog.c_str(), "w");
-    if (!m.screenLog) Fail("PC_SCREEN_LOG=" + ShownValue(s.screenLog) + ": cannot write this file");
+    OpenScreenLog(s.screenLog);
   }
   host::AddRestorer(&CloseScreenLog);
   // Audio opens before the terminal is taken, so its complaints stay off the screen.

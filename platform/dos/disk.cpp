@@ -48,9 +48,8 @@ int64_t DiskFreeFor(std::string_view path) {
   DosCall();
   std::string host;
   if (HostPath(path, host) != kOk || host.empty()) return -1;
-  // A name without a directory part lives in the current directory.
-  const size_t slash = host.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : host.substr(0, slash == 0 ? 1 : slash);
+  // The file a link names is the one written, on its own file system.
+  const std::string dir = Parent(Resolved(host));
   struct stat st;
   struct statvfs fs;
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_nlink == 0) return -1;
