@@ -15,6 +15,7 @@ constexpr int kTitle = 26;      // method name above its axis
 constexpr int kAxis = 20;       // second numbers above the rows
 constexpr int kGap = 30;        // between two methods
 constexpr int kMarkEvery = 5;
+constexpr int kLegendWidth = 520;  // the four swatches and their names in one line
 
 struct Fill {
   Cell cell;
@@ -93,7 +94,7 @@ std::string SvgTimelines(const std::vector<Timeline>& timelines) {
     longest = std::max(longest, t.seconds);
     height += Height(t) + kGap;
   }
-  const int64_t width = kLeft + longest * kCell + 40;
+  const int64_t width = std::max<int64_t>(kLeft + longest * kCell + 40, kLegendWidth);
   const int64_t legendY = height + 10;
   height = legendY + 30;
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
