@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/core/machine_internal.h"
-#include "platform/core/script.h"
+#include "platform/frontend/headless/script.h"
 #include "platform/core/state.h"
-#include "platform/host/standard_streams.h"
+#include "platform/host/frontend.h"
 
 namespace pc::batch {
 
@@ -33,7 +33,7 @@ bool ReadLine(std::string& line) {
   return !line.empty();
 }
 
-bool InputIsTerminal() { return host::StandardInputIsTerminal(); }
-bool OutputIsTerminal() { return host::StandardOutputIsTerminal(); }
+bool InputIsTerminal() { return host::StdinIsTerminal(); }
+bool OutputIsTerminal() { return host::StdoutIsTerminal(); }
 
 }  // namespace pc::batch
