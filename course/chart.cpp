@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/batch.h"
+#include "course/batch.h"
 
 namespace course {
 namespace {
@@ -80,7 +80,7 @@ const char* CellName(Cell c) { return Look(c).name; }
 
 bool ColourWanted() {
   const char* noColour = std::getenv("NO_COLOR");
-  return pc::batch::OutputIsTerminal() && !(noColour && *noColour);
+  return course::batch::OutputIsTerminal() && !(noColour && *noColour);
 }
 
 std::string TextCharts(const std::vector<Timeline>& timelines, bool colour) {

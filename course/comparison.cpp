@@ -7,10 +7,10 @@
 #include "course/chart.h"
 #include "course/report.h"
 #include "course/svg.h"
-#include "platform/batch.h"
+#include "course/batch.h"
 #include "platform/command_line.h"
 #include "platform/random.h"
-#include "platform/workload.h"
+#include "course/workload.h"
 
 namespace course {
 namespace {
@@ -20,7 +20,7 @@ constexpr int kProcesses = 5;
 const MethodRun* g_endless = nullptr;
 
 void LeaveStream() {
-  if (g_endless && g_endless->afterSummary) pc::batch::Follow(g_endless->afterSummary);
+  if (g_endless && g_endless->afterSummary) course::batch::Follow(g_endless->afterSummary);
 }
 
 std::string Upper(std::string text) {
@@ -40,31 +40,31 @@ char ClassLetter(int drawn) {
 }
 
 void FixWorkload(int32_t (*drawTime)()) {
-  std::vector<int> times = pc::workload::FixedTimes();
+  std::vector<int> times = course::workload::FixedTimes();
   if (times.empty()) {
     for (int i = 1; i <= kProcesses; ++i) times.push_back(drawTime());
   } else {
-    for (int i = 1; i <= kProcesses; ++i) pc::workload::FixedCpuTime(i, false);  // refuses a 0
+    for (int i = 1; i <= kProcesses; ++i) course::workload::FixedCpuTime(i, false);  // refuses a 0
   }
-  std::string classes = pc::workload::FixedClasses();
+  std::string classes = course::workload::FixedClasses();
   if (classes.empty())
-    for (int i = 1; i <= kProcesses; ++i) classes += ClassLetter(pc::workload::PriorityDraw(i));
-  pc::workload::Fix(times, classes);
+    for (int i = 1; i <= kProcesses; ++i) classes += ClassLetter(course::workload::PriorityDraw(i));
+  course::workload::Fix(times, classes);
 }
 
-std::vector<pc::trace::Figures> RunMethods(std::span<const MethodRun> methods) {
+std::vector<course::trace::Figures> RunMethods(std::span<const MethodRun> methods) {
   const uint64_t draws = pc::rnd::State();
-  std::vector<pc::trace::Figures> rows;
+  std::vector<course::trace::Figures> rows;
   for (const MethodRun& m : methods) {
     pc::rnd::SetState(draws);
-    pc::batch::Follow(m.script);
+    course::batch::Follow(m.script);
     g_endless = &m;
-    pc::trace::OnSummary(m.afterSummary ? &LeaveStream : nullptr);
+    course::trace::OnSummary(m.afterSummary ? &LeaveStream : nullptr);
     m.run();
-    rows.push_back(pc::trace::LastFigures());
+    rows.push_back(course::trace::LastFigures());
   }
   g_endless = nullptr;
-  pc::trace::OnSummary(nullptr);
+  course::trace::OnSummary(nullptr);
   return rows;
 }
 
@@ -80,13 +80,13 @@ bool ReadRequest(Request& request, std::string& error) {
   return true;
 }
 
-bool Report(const std::vector<pc::trace::Figures>& rows, const Request& request, std::string& error) {
+bool Report(const std::vector<course::trace::Figures>& rows, const Request& request, std::string& error) {
   std::string out = request.perProcess && request.csv ? ProcessTable(rows, true) : AveragesTable(rows, request.csv);
   if (request.perProcess && !request.csv) out += ProcessTable(rows, false);
   std::vector<Timeline> timelines;
   for (const auto& f : rows) timelines.push_back(BuildTimeline(f));
   if (request.gantt) out += TextCharts(timelines, ColourWanted());
-  pc::batch::Print(out);
+  course::batch::Print(out);
   return request.svgFile.empty() || WriteTextFile(request.svgFile, SvgTimelines(timelines), error);
 }
 

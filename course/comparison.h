@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/trace.h"
+#include "course/trace.h"
 
 namespace course {
 
@@ -25,7 +25,7 @@ struct MethodRun {
 void FixWorkload(int32_t (*drawTime)());
 
 // Runs the methods in order, each from the same draws, and gives their figures.
-std::vector<pc::trace::Figures> RunMethods(std::span<const MethodRun> methods);
+std::vector<course::trace::Figures> RunMethods(std::span<const MethodRun> methods);
 
 // What to print: the averages (or, with perProcess, every process's rows), as CSV with
 // csv; the timelines under them with gantt; an SVG picture of them when svgFile is named.
@@ -40,7 +40,7 @@ struct Request {
 bool ReadRequest(Request& request, std::string& error);
 
 // Prints the report; false with a line in Spanish when the SVG file cannot be written.
-bool Report(const std::vector<pc::trace::Figures>& rows, const Request& request, std::string& error);
+bool Report(const std::vector<course::trace::Figures>& rows, const Request& request, std::string& error);
 
 // The method a teacher named (any case; the short word or the trace's), or nullptr.
 const MethodRun* FindMethod(std::span<const MethodRun> methods, const std::string& word);

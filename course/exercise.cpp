@@ -3,7 +3,7 @@
 #include "course/chart.h"
 #include "course/report.h"
 #include "course/timeline.h"
-#include "platform/batch.h"
+#include "course/batch.h"
 
 namespace course {
 namespace {
@@ -47,14 +47,14 @@ bool Skipped(const std::string& line) {
 }
 
 bool NextAnswer(std::string& line) {
-  while (pc::batch::ReadLine(line))
+  while (course::batch::ReadLine(line))
     if (!Skipped(line)) return true;
   return false;
 }
 
 std::string OrderText(const std::vector<int>& order) { return Joined(order, " "); }
 
-void GradeOrder(const pc::trace::Figures& f, const std::string* line, std::vector<Grade>& grades) {
+void GradeOrder(const course::trace::Figures& f, const std::string* line, std::vector<Grade>& grades) {
   Grade g{"Orden de fin", false, OrderText(f.finishOrder), ""};
   std::vector<int64_t> given;
   if (!line) {
@@ -67,7 +67,7 @@ void GradeOrder(const pc::trace::Figures& f, const std::string* line, std::vecto
   grades.push_back(g);
 }
 
-void GradeTimes(const pc::trace::ProcessFigures& p, const std::string* line, std::vector<Grade>& grades) {
+void GradeTimes(const course::trace::ProcessFigures& p, const std::string* line, std::vector<Grade>& grades) {
   const std::string who = "Proceso " + std::to_string(p.process);
   Grade waiting{who + ", espera", false, std::to_string(p.waiting), ""};
   Grade turnaround{who + ", retorno", false, std::to_string(p.turnaround), ""};
@@ -101,13 +101,13 @@ std::string GradeLines(const std::vector<Grade>& grades) {
   return out;
 }
 
-std::string Chart(const pc::trace::Figures& f, const char* title) {
+std::string Chart(const course::trace::Figures& f, const char* title) {
   return "\n" + std::string(title) + TextCharts({BuildTimeline(f)}, ColourWanted());
 }
 
 }  // namespace
 
-std::vector<Grade> GradeAnswers(const pc::trace::Figures& figures, const std::vector<std::string>& lines) {
+std::vector<Grade> GradeAnswers(const course::trace::Figures& figures, const std::vector<std::string>& lines) {
   std::vector<Grade> grades;
   auto at = [&](size_t i) { return i < lines.size() ? &lines[i] : nullptr; };
   GradeOrder(figures, at(0), grades);
@@ -124,39 +124,39 @@ std::string ExerciseHeading(const std::string& method, uint64_t seed) {
          "retorno = fin - llegada; espera = retorno - CPU usada.\n";
 }
 
-bool AskAndGrade(const pc::trace::Figures& figures, uint64_t seed) {
+bool AskAndGrade(const course::trace::Figures& figures, uint64_t seed) {
   std::string intro = ExerciseHeading(figures.method, seed);
-  for (const pc::trace::Mark& m : figures.marks)
+  for (const course::trace::Mark& m : figures.marks)
     if (m.arrival) {
       intro += "Los procesos que llegan después (6, 7, ...) no se preguntan.\n";
       break;
     }
-  pc::batch::Print(intro + kHowToAnswer + "\n");
+  course::batch::Print(intro + kHowToAnswer + "\n");
   // Answers from a file are shown after their question, so the output reads as a dialogue.
-  const bool echo = !pc::batch::InputIsTerminal();
+  const bool echo = !course::batch::InputIsTerminal();
   std::vector<std::string> lines;
   auto ask = [&](const std::string& question) {
-    pc::batch::Print(question);
+    course::batch::Print(question);
     std::string line;
     const bool got = NextAnswer(line);
     if (got) lines.push_back(line);
-    if (got && echo) pc::batch::Print(line);
-    if (echo || !got) pc::batch::Print("\n");
+    if (got && echo) course::batch::Print(line);
+    if (echo || !got) course::batch::Print("\n");
   };
   ask(kOrderQuestion);
   for (int p = 1; p <= kProcesses; ++p) ask(TimesQuestion(p));
   const std::vector<Grade> grades = GradeAnswers(figures, lines);
   bool all = true;
   for (const Grade& g : grades) all = all && g.right;
-  pc::batch::Print(GradeLines(grades) + Chart(figures, "La planificación correcta:\n"));
+  course::batch::Print(GradeLines(grades) + Chart(figures, "La planificación correcta:\n"));
   return all;
 }
 
-void PrintSolution(const pc::trace::Figures& figures, uint64_t seed) {
+void PrintSolution(const course::trace::Figures& figures, uint64_t seed) {
   std::string out = ExerciseHeading(figures.method, seed);
   out += "\nClave de respuestas\nOrden de fin: " + OrderText(figures.finishOrder) + "\n";
   out += ProcessTable({figures}, false);
-  pc::batch::Print(out + Chart(figures, ""));
+  course::batch::Print(out + Chart(figures, ""));
 }
 
 }  // namespace course

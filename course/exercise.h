@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/trace.h"
+#include "course/trace.h"
 
 namespace course {
 
@@ -25,7 +25,7 @@ struct Grade {
 
 // Grades the answers against the figures of the run: the finish order on the first
 // line, then processes 1..5 each with "waiting turnaround".
-std::vector<Grade> GradeAnswers(const pc::trace::Figures& figures, const std::vector<std::string>& lines);
+std::vector<Grade> GradeAnswers(const course::trace::Figures& figures, const std::vector<std::string>& lines);
 
 // The heading of an exercise: method, seed, workload.
 std::string ExerciseHeading(const std::string& method, uint64_t seed);
@@ -34,9 +34,9 @@ std::string ExerciseHeading(const std::string& method, uint64_t seed);
 // terminal, or a student's file: blanks and lines starting with # skipped), prints the
 // grades, the score and the timeline of the right schedule. True when every answer
 // is right.
-bool AskAndGrade(const pc::trace::Figures& figures, uint64_t seed);
+bool AskAndGrade(const course::trace::Figures& figures, uint64_t seed);
 
 // The answer key for the teacher: the per-process figures and the timeline.
-void PrintSolution(const pc::trace::Figures& figures, uint64_t seed);
+void PrintSolution(const course::trace::Figures& figures, uint64_t seed);
 
 }  // namespace course

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/workload.h"
+#include "course/workload.h"
 
 namespace course {
 namespace {
@@ -14,17 +14,17 @@ struct Column {
   const char* heading;
   const char* csvName;
   size_t width;
-  std::string (*value)(const pc::trace::ProcessFigures&);
+  std::string (*value)(const course::trace::ProcessFigures&);
 };
 const Column kColumns[] = {
-    {"Proceso", "proceso", 7, [](const pc::trace::ProcessFigures& p) { return std::to_string(p.process); }},
-    {"Llegada", "llegada", 9, [](const pc::trace::ProcessFigures& p) { return std::to_string(p.arrival); }},
-    {"1.ª ejecución", "primera_ejecucion", 15, [](const pc::trace::ProcessFigures& p) { return FirstRun(p.firstRun); }},
-    {"Fin", "fin", 6, [](const pc::trace::ProcessFigures& p) { return FirstRun(p.finish); }},
-    {"CPU", "cpu", 6, [](const pc::trace::ProcessFigures& p) { return std::to_string(p.cpu); }},
-    {"Espera", "espera", 8, [](const pc::trace::ProcessFigures& p) { return std::to_string(p.waiting); }},
-    {"Retorno", "retorno", 9, [](const pc::trace::ProcessFigures& p) { return std::to_string(p.turnaround); }},
-    {"Respuesta", "respuesta", 11, [](const pc::trace::ProcessFigures& p) { return std::to_string(p.response); }},
+    {"Proceso", "proceso", 7, [](const course::trace::ProcessFigures& p) { return std::to_string(p.process); }},
+    {"Llegada", "llegada", 9, [](const course::trace::ProcessFigures& p) { return std::to_string(p.arrival); }},
+    {"1.ª ejecución", "primera_ejecucion", 15, [](const course::trace::ProcessFigures& p) { return FirstRun(p.firstRun); }},
+    {"Fin", "fin", 6, [](const course::trace::ProcessFigures& p) { return FirstRun(p.finish); }},
+    {"CPU", "cpu", 6, [](const course::trace::ProcessFigures& p) { return std::to_string(p.cpu); }},
+    {"Espera", "espera", 8, [](const course::trace::ProcessFigures& p) { return std::to_string(p.waiting); }},
+    {"Retorno", "retorno", 9, [](const course::trace::ProcessFigures& p) { return std::to_string(p.turnaround); }},
+    {"Respuesta", "respuesta", 11, [](const course::trace::ProcessFigures& p) { return std::to_string(p.response); }},
 };
 
 // Width on a terminal: the two-byte letters of UTF-8 take one column.
@@ -56,13 +56,13 @@ std::string Padded(std::string text, size_t width, bool right) {
 }
 
 std::string WorkloadText() {
-  std::string out = "tiempos de CPU " + Joined(pc::workload::FixedTimes(), ",") + ", prioridades ";
-  for (size_t i = 0; i < pc::workload::FixedClasses().size(); ++i)
-    out += std::string(i ? "," : "") + pc::workload::FixedClasses()[i];
-  return out + (pc::workload::BlocksOn() ? ", con bloqueos" : ", sin bloqueos");
+  std::string out = "tiempos de CPU " + Joined(course::workload::FixedTimes(), ",") + ", prioridades ";
+  for (size_t i = 0; i < course::workload::FixedClasses().size(); ++i)
+    out += std::string(i ? "," : "") + course::workload::FixedClasses()[i];
+  return out + (course::workload::BlocksOn() ? ", con bloqueos" : ", sin bloqueos");
 }
 
-std::string AveragesTable(const std::vector<pc::trace::Figures>& rows, bool csv) {
+std::string AveragesTable(const std::vector<course::trace::Figures>& rows, bool csv) {
   std::string out;
   if (csv) {
     out = "metodo,espera_media,retorno_medio,respuesta_media,orden_fin,bloqueos\n";
@@ -83,7 +83,7 @@ std::string AveragesTable(const std::vector<pc::trace::Figures>& rows, bool csv)
   return out;
 }
 
-std::string ProcessTable(const std::vector<pc::trace::Figures>& rows, bool csv) {
+std::string ProcessTable(const std::vector<course::trace::Figures>& rows, bool csv) {
   std::string out;
   if (csv) {
     out = "metodo";

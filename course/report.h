@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/trace.h"
+#include "course/trace.h"
 
 namespace course {
 
 // The workload heading and one row of averages per method.
-std::string AveragesTable(const std::vector<pc::trace::Figures>& rows, bool csv);
+std::string AveragesTable(const std::vector<course::trace::Figures>& rows, bool csv);
 // Per method, the rows of processes 1..5 the trace's summary holds; as CSV one table
 // with a method column.
-std::string ProcessTable(const std::vector<pc::trace::Figures>& rows, bool csv);
+std::string ProcessTable(const std::vector<course::trace::Figures>& rows, bool csv);
 // The workload the methods ran: "tiempos de CPU 3,5,2,4,1, prioridades A,M,B,A,B, sin bloqueos".
 std::string WorkloadText();
 

@@ -6,7 +6,7 @@
 namespace course {
 namespace {
 
-using pc::trace::State;
+using course::trace::State;
 
 constexpr int kWorkload = 5;
 
@@ -22,13 +22,13 @@ Cell CellOf(State s) {
 
 }  // namespace
 
-Timeline BuildTimeline(const std::string& method, const std::vector<pc::trace::Mark>& marks, int64_t seconds) {
+Timeline BuildTimeline(const std::string& method, const std::vector<course::trace::Mark>& marks, int64_t seconds) {
   Timeline t;
   t.method = method;
   t.seconds = std::max<int64_t>(seconds, 0);
-  std::map<int, std::vector<const pc::trace::Mark*>> byProcess;
+  std::map<int, std::vector<const course::trace::Mark*>> byProcess;
   for (int p = 1; p <= kWorkload; ++p) byProcess[p];
-  for (const pc::trace::Mark& m : marks) {
+  for (const course::trace::Mark& m : marks) {
     if (m.process < 1) continue;
     byProcess[m.process].push_back(&m);
     if (!m.arrival && m.state == State::Finished && m.process <= kWorkload &&

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/trace.h"
+#include "course/trace.h"
 
 namespace course {
 
@@ -28,7 +28,7 @@ struct Timeline {
 // the last state drawn at or before it (ready before the first); a block drawn in a
 // second shows there even when the process leaves or comes back in the same second,
 // unless it runs again at once.
-Timeline BuildTimeline(const std::string& method, const std::vector<pc::trace::Mark>& marks, int64_t seconds);
-inline Timeline BuildTimeline(const pc::trace::Figures& f) { return BuildTimeline(f.method, f.marks, f.seconds); }
+Timeline BuildTimeline(const std::string& method, const std::vector<course::trace::Mark>& marks, int64_t seconds);
+inline Timeline BuildTimeline(const course::trace::Figures& f) { return BuildTimeline(f.method, f.marks, f.seconds); }
 
 }  // namespace course

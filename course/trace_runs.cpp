@@ -8,7 +8,7 @@
 namespace course {
 namespace {
 
-using pc::trace::State;
+using course::trace::State;
 
 // Cells of one chart at most: hours of an endless stream, far beyond any lesson.
 constexpr int64_t kLargestChart = 20'000'000;
@@ -23,7 +23,7 @@ constexpr StateWord kStates[] = {
 
 struct OpenRun {
   std::string heading;
-  std::vector<pc::trace::Mark> marks;
+  std::vector<course::trace::Mark> marks;
   int64_t seconds = 0;
 };
 
@@ -99,7 +99,7 @@ bool ReadTraceRuns(const std::string& path, std::vector<Timeline>& runs, std::st
   }
   for (const OpenRun& r : found) {
     int64_t processes = 5;
-    for (const pc::trace::Mark& m : r.marks) processes = std::max<int64_t>(processes, m.process);
+    for (const course::trace::Mark& m : r.marks) processes = std::max<int64_t>(processes, m.process);
     if (processes * r.seconds > kLargestChart) {
       error = path + ": una ejecución demasiado larga para dibujarla (" + std::to_string(r.seconds) + " segundos)";
       return false;

@@ -1,3 +1,4 @@
+#include "course/settings.h"
 #include "dispatcher/comparison.h"
 #include "dispatcher/program.h"
 #include "platform/machine.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   pc::ProgramInfo info{{"dispatcher", "1.0", "los cinco métodos de planificación de procesos, línea a línea",
                         "[--comparar [--procesos] [--csv] [--gantt] [--svg FICHERO]]", kArgs, kSettings, kUnused}};
   info.batchSwitches = kBatch;
+  info.readOwnSettings = &course::ReadSettings;
   pc::Boot(argc, argv, info);
   if (pc::ArgGiven("--comparar")) pc::Shutdown(dispatcher::RunComparison());
   dispatcher::RunDispatcher();

@@ -10,10 +10,10 @@
 #include "course/exercise.h"
 #include "course/svg.h"
 #include "course/trace_runs.h"
-#include "platform/batch.h"
+#include "course/batch.h"
 #include "platform/command_line.h"
 #include "platform/random.h"
-#include "platform/workload.h"
+#include "course/workload.h"
 #include "scheduling/frame.h"
 #include "scheduling/methods.h"
 
@@ -65,7 +65,7 @@ int DrawTraceFile() {
   std::vector<course::Timeline> runs;
   std::string error;
   if (!course::ReadRequest(request, error) || !course::ReadTraceRuns(path, runs, error)) return Failed(error);
-  pc::batch::Print(course::TextCharts(runs, course::ColourWanted()));
+  course::batch::Print(course::TextCharts(runs, course::ColourWanted()));
   if (!request.svgFile.empty() && !course::WriteTextFile(request.svgFile, course::SvgTimelines(runs), error))
     return Failed(error);
   return 0;
@@ -86,7 +86,7 @@ int RunExercise() {
   }
   // The seed is the generator's start state, as PC_SEED makes it.
   pc::rnd::SetState(seed);
-  pc::workload::SetBlocks(false);
+  course::workload::SetBlocks(false);
   course::FixWorkload(&DrawTime);
   const auto rows = course::RunMethods({method, 1});
   if (pc::ArgGiven("--solucion")) {

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "course/settings.h"
 #include "platform/machine.h"
 #include "scheduling/comparison.h"
 #include "shell/menu.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
                         "[NO_RATON] | --comparar [...] | --gantt TRAZA | --ejercicio METODO",
                         kArgs, kSettings, kUnused}};
   info.batchSwitches = kBatch;
+  info.readOwnSettings = &course::ReadSettings;
   pc::Boot(argc, argv, info);
   if (pc::ArgGiven("--comparar")) pc::Shutdown(scheduling::RunComparison());
   if (pc::ArgGiven("--ejercicio")) pc::Shutdown(scheduling::RunExercise());

@@ -13,10 +13,10 @@
 #include "platform/core/shown_value.h"
 #include "platform/core/state.h"
 #include "platform/host/clock.h"
+#include "platform/host/frontend.h"
 #include "platform/host/output_file.h"
 #include "platform/host/restore.h"
 #include "platform/host/signals.h"
-#include "platform/host/trace_file.h"
 #include "platform/machine.h"
 #include "platform/uart.h"
 
@@ -195,7 +195,8 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
   Settings s;
   std::string error;
   M().programName = info.line.name;
-  if (!ReadSettings(s, error, host::StdoutIsTerminal(), info.line.name)) Fail(error);
+  if (!ReadSettings(s, error, host::StdoutIsTerminal())) core::Fail(error);
+  if (info.readOwnSettings && !info.readOwnSettings(error)) core::Fail(error);
   if (batch) {
     s.frontEnd = Settings::FrontEnd::Headless;
     s.virtualClock = true;
@@ -206,15 +207,10 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
   auto& m = M();
   m.programName = info.line.name;
   m.batch = batch;
-  if (!s.traceFile.empty()) {
-    if (!host::OpenTraceFile(s.traceFile))
-      Fail(s.prefix + "TRAZA=" + s.traceFile + ": cannot write this file (" + host::OutputFailure(errno) + ")");
-    host::AddRestorer(&host::CloseTraceFile);
-  }
   // Tones and screens go to their logs.
   if (!s.toneLog.empty()) {
     m.toneLog = host::OpenOutputFile(s.toneLog);
-    if (!m.toneLog) Fail("PC_TONE_LOG=" + ShownValue(s.toneLog) + ": cannot write this file (" + host::OutputFailure(errno) + ")");
+    if (!m.toneLog) core::Fail("PC_TONE_LOG=" + ShownValue(s.toneLog) + ": cannot write this file (" + host::OutputFailure(errno) + ")");
   }
   if (batch) {
     // Its report is standard output; no screen is shown or logged.
@@ -231,14 +227,14 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
   // Audio opens before the terminal is taken, so its complaints stay off the screen.
   if (s.sound == Settings::Sound::Wav) {
     m.audio = host::OpenWavAudio(s.wavFile, error);
-    if (!m.audio) Fail(error);
+    if (!m.audio) core::Fail(error);
   } else if (s.sound == Settings::Sound::Auto && s.frontEnd == Settings::FrontEnd::Terminal) {
     m.audio = host::OpenHostAudio();
   }
   host::AddRestorer(&CloseAudio);
   if (info.usesCom1) {
     std::string line;
-    if (!uart::Open(s.com1, line, error)) Fail(error);
+    if (!uart::Open(s.com1, line, error)) core::Fail(error);
     if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
     host::AddRestorer(&uart::Close);
   }
@@ -246,7 +242,7 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
   std::atexit(&EndAtExit);
   if (s.frontEnd == Settings::FrontEnd::Terminal) {
     m.frontEnd = host::MakeTerminalFrontEnd(error);
-    if (!m.frontEnd) Fail(error.empty() ? "PC_FRONTEND=terminal: no terminal to draw on" : error);
+    if (!m.frontEnd) core::Fail(error.empty() ? "PC_FRONTEND=terminal: no terminal to draw on" : error);
     host::AddRestorer(&CloseFrontEnd);
     const char* display = std::getenv("PC_DISPLAY");
     if (!m.frontEnd->HasColors() && !(display && *display)) {
@@ -260,5 +256,14 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
 }
 
 void Shutdown(int status) { core::EndRun(status); }
+
+void Fail(const std::string& message) { core::Fail(message); }
+
+const std::string& ProgramName() { return core::M().programName; }
+
+bool BatchRun() { return core::M().batch; }
+
+bool StandardInputIsTerminal() { return host::StdinIsTerminal(); }
+bool StandardOutputIsTerminal() { return host::StdoutIsTerminal(); }
 
 }  // namespace pc

@@ -9,8 +9,8 @@
 namespace {
 
 using course::Cell;
-using pc::trace::Mark;
-using pc::trace::State;
+using course::trace::Mark;
+using course::trace::State;
 
 std::string Cells(const course::TimelineRow& row) {
   std::string out;

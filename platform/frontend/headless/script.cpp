@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/machine.h"
 #include "platform/core/machine_internal.h"
 #include "platform/core/shown_value.h"
 #include "platform/core/state.h"
@@ -267,3 +268,14 @@ std::string ScriptPosition() {
 }
 
 }  // namespace pc::core
+
+namespace pc {
+
+void FollowScript(std::string_view script) {
+  core::Script next;
+  std::string error;
+  if (!core::ParseScript(std::string(script), next, error)) core::Fail(error);
+  core::M().script = next;
+}
+
+}  // namespace pc

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace pc::batch {
+namespace course::batch {
 
 bool Active();
 // Replaces what is left of the scripted user's steps (the PC_KEYS steps).
@@ -18,4 +18,4 @@ bool ReadLine(std::string& line);
 bool InputIsTerminal();
 bool OutputIsTerminal();
 
-}  // namespace pc::batch
+}  // namespace course::batch
