@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include "platform/host/restore.h"
+#include "platform/host/signals.h"
 
 namespace pc::host {
 
