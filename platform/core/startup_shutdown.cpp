@@ -97,7 +97,7 @@ void InitMachine(const Settings& s, const std::string& script, const std::string
     m.dosBaseSeconds = host::LocalSecondsNow();
   }
   m.bda[bios::kVideoMode] = s.mono ? bios::kModeMono : bios::kModeColor;
-  for (int i = 0; i < 4000; i += 2) m.vram[i] = ' ', m.vram[i + 1] = 0x07;
+  for (int i = 0; i < video::kBytes; i += 2) m.vram[i] = ' ', m.vram[i + 1] = 0x07;
   ResetKeyboard();
   SetTickCountFromClock();  // ticks since midnight, as the BIOS keeps them
   ResetConsole();
