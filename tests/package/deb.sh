@@ -29,7 +29,8 @@ contents=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/kelvarno ./usr/bin/parlix ./usr/bin/dispatcher \
          ./usr/share/man/es/man6/kelvarno.6.gz ./usr/share/man/es/man6/parlix.6.gz ./usr/share/man/es/man6/dispatcher.6.gz \
          ./usr/share/man/man6/kelvarno.6.gz ./usr/share/man/man6/parlix.6.gz ./usr/share/man/man6/dispatcher.6.gz \
-         ./usr/share/doc/kelvarno/copyright ./usr/share/doc/kelvarno/changelog.gz ./usr/share/doc/kelvarno/README.md; do
+         ./usr/share/doc/kelvarno/copyright ./usr/share/doc/kelvarno/changelog.gz ./usr/share/doc/kelvarno/README.md \
+         ./usr/share/doc/kelvarno/LEEME-DOCENTES.md; do
   grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
 done
 # Everything belongs to root and nothing lies outside /usr.

@@ -12,7 +12,7 @@ trap 'rm -rf "$dest"' EXIT
 chmod 755 "$dest"
 DESTDIR=$dest cmake --install "$build" --prefix /usr >"$dest.log" 2>&1 || { cat "$dest.log"; rm -f "$dest.log"; fail "cmake --install"; }
 rm -f "$dest.log"
-for f in bin/kelvarno bin/parlix bin/dispatcher share/doc/kelvarno/README.md share/doc/kelvarno/copyright \
+for f in bin/kelvarno bin/parlix bin/dispatcher share/doc/kelvarno/README.md share/doc/kelvarno/LEEME-DOCENTES.md share/doc/kelvarno/copyright \
          share/man/es/man6/kelvarno.6.gz share/man/es/man6/parlix.6.gz share/man/es/man6/dispatcher.6.gz \
          share/man/man6/kelvarno.6.gz share/man/man6/parlix.6.gz share/man/man6/dispatcher.6.gz; do
   [ -f "$dest/usr/$f" ] || fail "not installed: /usr/$f"
