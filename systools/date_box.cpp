@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/dos.h"
-#include "shell/program.h"
+#include "shell/program_state.h"
 #include "toolkit/input.h"
 #include "toolkit/screen.h"
 

@@ -13,7 +13,7 @@
 #include "platform/core/machine_internal.h"
 #include "platform/heap.h"
 #include "platform/random.h"
-#include "shell/program.h"
+#include "kelvarno/program.h"
 #include "toolkit/screen.h"
 #include "tests/kelvarno/test_toolkit_cells.h"
 
@@ -189,7 +189,7 @@ TEST(DemoHeap, TwentyQuitRoundTripsOfEachDemoGiveTheHeapAndTheScreenBack) {
     const size_t free = pc::heap::FreeTotal();
     for (int i = 0; i < 20; ++i) {
       SCOPED_TRACE("trip " + std::to_string(i));
-      ASSERT_FALSE(cells::Ends([&] { shell::Dispatch(c.code); })) << "the script and the demo fell out of step";
+      ASSERT_FALSE(cells::Ends([&] { kelvarno::Dispatch(c.code); })) << "the script and the demo fell out of step";
       EXPECT_EQ(pc::heap::FreeTotal(), free) << "trip " << i;
       EXPECT_TRUE(cells::Screen() == screen) << "trip " << i;
     }

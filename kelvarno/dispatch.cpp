@@ -6,18 +6,18 @@
 #include "concurrency/demos.h"
 #include "filetools/dos_shell.h"
 #include "filetools/tools.h"
+#include "kelvarno/program.h"
 #include "memory/simulation.h"
 #include "platform/heap.h"
 #include "scheduling/methods.h"
-#include "shell/fatal.h"
-#include "shell/program.h"
 #include "systools/clock.h"
 #include "systools/date_box.h"
+#include "systools/fatal.h"
 #include "systools/saver.h"
 #include "systools/time_adjust.h"
 #include "toolkit/input.h"
 
-namespace shell {
+namespace kelvarno {
 
 namespace {
 
@@ -35,7 +35,7 @@ struct Command {
   bool onlyDos71 = false;
 };
 
-void EndProgram() { FatalExit(CreditLine()); }
+void EndProgram() { systools::FatalExit(CreditLine()); }
 void ShellVisit() { filetools::DosShell("Salida Temporal al DOS", "Kelvarno"); }
 
 // A dialog with a state record: a fresh record when 4000 heap bytes are free, freed
@@ -80,15 +80,15 @@ constexpr Command kCommands[] = {
 void Dispatch(uint8_t command) {
   const auto it =
       std::find_if(std::begin(kCommands), std::end(kCommands), [&](const Command& c) { return c.code == command; });
-  if (it == std::end(kCommands) || !it->action || (it->onlyDos71 && !Dos71)) return;
+  if (it == std::end(kCommands) || !it->action || (it->onlyDos71 && !shell::Dos71)) return;
   switch (it->wrap) {
     case Wrap::None:
       it->action();
       break;
     case Wrap::Screen:
-      toolkit::SaveScreen(SharedSnapshot);
+      toolkit::SaveScreen(shell::SharedSnapshot);
       it->action();
-      toolkit::RestoreScreen(SharedSnapshot);
+      toolkit::RestoreScreen(shell::SharedSnapshot);
       break;
     case Wrap::ClockOff:
       systools::ClockAside();
@@ -101,4 +101,4 @@ void Dispatch(uint8_t command) {
   }
 }
 
-}  // namespace shell
+}  // namespace kelvarno

@@ -2,10 +2,9 @@
 #include <vector>
 
 #include "course/settings.h"
+#include "kelvarno/program.h"
 #include "platform/machine.h"
 #include "scheduling/comparison.h"
-#include "shell/menu.h"
-#include "shell/program.h"
 
 namespace {
 
@@ -40,5 +39,5 @@ int main(int argc, char** argv) {
     pc::Shutdown(0);
   }
   shell::SetCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  shell::RunKelvarno();
+  kelvarno::RunKelvarno();
 }

@@ -1,0 +1,8 @@
+#include "shell/program_state.h"
+
+namespace shell {
+
+bool Dos71 = false;
+toolkit::ScreenSnapshot* SharedSnapshot = nullptr;
+
+}  // namespace shell
