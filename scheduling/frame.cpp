@@ -22,8 +22,6 @@ namespace {
 
 constexpr char kEsc = 27;
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
 // The brand credit in the frame's tag: 22 characters.
 constexpr std::string_view kBrandText = " Kelvarno - Vostrelia ";
 static_assert(kBrandText.size() == 22);
@@ -66,7 +64,7 @@ void RunAlarmOp(const AlarmOp& op) {
 
 void EscPressed(bool& esc) {
   esc = false;
-  if (pc::con::KeyPressed()) esc = Upper(pc::con::ReadKey()) == kEsc;
+  if (pc::con::KeyPressed()) esc = toolkit::UpperChar(pc::con::ReadKey()) == kEsc;
 }
 
 bool Escaped() {
@@ -304,7 +302,7 @@ bool RepeatPrompt(std::string_view methodWord) {
   text += "?  [S/N]";
   DrawButton(5, 18, 14, 1, text, true);
   do {
-    AnswerKey = Upper(pc::con::ReadKey());
+    AnswerKey = toolkit::UpperChar(pc::con::ReadKey());
   } while (AnswerKey != 'S' && AnswerKey != 'N' && AnswerKey != kEsc);
   if (AnswerKey == 'N') AnswerKey = kEsc;  // "N" counts as Esc
   return AnswerKey == 'S';

@@ -3,6 +3,5 @@
 namespace shell {
 
 bool Dos71 = false;
-toolkit::ScreenSnapshot* SharedSnapshot = nullptr;
 
 }  // namespace shell

@@ -2,13 +2,9 @@
 // enough in the layers for the file tools and the system tools to include.
 #pragma once
 
-#include "toolkit/screen.h"
-
 namespace shell {
 
 // The DOS is 7.10 or later: long names, and the menu's entries for it.
 extern bool Dos71;
-// Used around the simulations and demonstrations, by the date box and CheckMenuRow.
-extern toolkit::ScreenSnapshot* SharedSnapshot;
 
 }  // namespace shell
