@@ -39,11 +39,14 @@ struct Command {
 void EndProgram() { systools::FatalExit(CreditLine()); }
 void ShellVisit() { filetools::DosShell("Salida Temporal al DOS", "Kelvarno"); }
 
-// A dialog with a state record: a fresh record when 4000 heap bytes are free, freed
+// Heap a dialog with a state record wants free before it starts (the heap, not the screen).
+constexpr uint32_t kDialogHeap = 4000;
+
+// A dialog with a state record: a fresh record when kDialogHeap bytes are free, freed
 // when the dialog returns; with less the command does nothing.
 template <void (*Dialog)(filetools::DialogState&)>
 void WithStateRecord() {
-  if (!toolkit::HasFreeMemory(4000)) return;
+  if (!toolkit::HasFreeMemory(kDialogHeap)) return;
   filetools::DialogState* state = pc::heap::New<filetools::DialogState>();
   if (!state) return;
   Dialog(*state);

@@ -13,6 +13,7 @@
 #include "platform/core/shown_value.h"
 #include "platform/core/state.h"
 #include "platform/host/clock.h"
+#include "platform/host/frontend.h"
 #include "platform/host/output_file.h"
 #include "platform/host/restore.h"
 #include "platform/host/signals.h"
@@ -96,7 +97,7 @@ void InitMachine(const Settings& s, const std::string& script, const std::string
     m.dosBaseSeconds = host::LocalSecondsNow();
   }
   m.bda[bios::kVideoMode] = s.mono ? bios::kModeMono : bios::kModeColor;
-  for (int i = 0; i < 4000; i += 2) m.vram[i] = ' ', m.vram[i + 1] = 0x07;
+  for (int i = 0; i < video::kBytes; i += 2) m.vram[i] = ' ', m.vram[i + 1] = 0x07;
   ResetKeyboard();
   SetTickCountFromClock();  // ticks since midnight, as the BIOS keeps them
   ResetConsole();
@@ -189,7 +190,8 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
   using namespace core;
   M().programName = info.line.name;
   ReadCommandLine(argc, argv, info.line);
-  const bool batch = info.batchSwitch && ArgGiven(info.batchSwitch);
+  bool batch = false;
+  for (const char* name : info.batchSwitches) batch = batch || ArgGiven(name);
   Settings s;
   std::string error;
   M().programName = info.line.name;
@@ -260,5 +262,8 @@ void Fail(const std::string& message) { core::Fail(message); }
 const std::string& ProgramName() { return core::M().programName; }
 
 bool BatchRun() { return core::M().batch; }
+
+bool StandardInputIsTerminal() { return host::StdinIsTerminal(); }
+bool StandardOutputIsTerminal() { return host::StdoutIsTerminal(); }
 
 }  // namespace pc

@@ -92,11 +92,11 @@ bool ParseCell(const std::string& s, int& col, int& row) {
 
 // The screen as text, cached until video memory changes.
 bool ScreenHas(const std::string& utf8) {
-  static std::array<uint8_t, 4000> seen{};
+  static std::array<uint8_t, video::kBytes> seen{};
   static std::string rows;
   static bool valid = false;
   auto& m = M();
-  if (!valid || std::memcmp(seen.data(), m.vram.data(), 4000) != 0) {
+  if (!valid || std::memcmp(seen.data(), m.vram.data(), video::kBytes) != 0) {
     seen = m.vram;
     rows.clear();
     for (int r = 0; r < 25; ++r) {
