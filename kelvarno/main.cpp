@@ -2,10 +2,9 @@
 #include <vector>
 
 #include "course/settings.h"
+#include "kelvarno/program.h"
 #include "platform/machine.h"
 #include "scheduling/comparison.h"
-#include "shell/menu.h"
-#include "shell/program.h"
 
 namespace {
 
@@ -49,5 +48,5 @@ int main(int argc, char** argv) {
   if (pc::ArgGiven("--ejercicio")) pc::Shutdown(scheduling::RunExercise());
   if (pc::ArgGiven("--gantt")) pc::Shutdown(scheduling::DrawTraceFile());
   shell::SetCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  shell::RunKelvarno();
+  kelvarno::RunKelvarno();
 }
