@@ -226,6 +226,30 @@ TEST(SchedTimelines, TheSvgIsWellFormedWithOneGroupPerMethod) {
   std::remove((svg + "2").c_str());
 }
 
+// A trace is a file anyone can write: what it names is shown, never obeyed.
+TEST(SchedTimelines, ATraceFileCannotSendTheTerminalAnythingButText) {
+  TraceFile trace;
+  {
+    std::FILE* f = std::fopen(trace.Path().c_str(), "w");
+    std::fputs("{\"evento\":\"inicio\",\"metodo\":\"SPF\\u001b]0;x\\u0007\\u001b[2J\",\"segundo\":0,"
+               "\"programa\":\"k\xff\"}\n"
+               "{\"evento\":\"estado\",\"metodo\":\"SPF\",\"segundo\":0,\"proceso\":1,\"estado\":\"Ejecución\"}\n"
+               "{\"evento\":\"abandono\",\"metodo\":\"SPF\",\"segundo\":2}\n",
+               f);
+    std::fclose(f);
+  }
+  const std::string svg = trace.Path() + ".svg";
+  auto r = support::RunProgram("kelvarno", {}, {"--gantt", trace.Path(), "--svg", svg});
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.output.find('\x1b'), std::string::npos);
+  EXPECT_EQ(r.output.find('\x07'), std::string::npos);
+  EXPECT_NE(r.output.find("\nSPF?]0;x??[2J (k?)\n"), std::string::npos) << r.output;
+  if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
+    EXPECT_EQ(std::system(("xmllint --noout " + svg).c_str()), 0);
+  }
+  std::remove(svg.c_str());
+}
+
 TEST(SchedTimelines, ABadTraceFileOrSwitchEndsWithOneLineAndStatus2) {
   TraceFile trace;
   {
