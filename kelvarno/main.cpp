@@ -2,10 +2,9 @@
 #include <vector>
 
 #include "course/settings.h"
+#include "kelvarno/program.h"
 #include "platform/machine.h"
 #include "scheduling/comparison.h"
-#include "shell/menu.h"
-#include "shell/program.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ constexpr pc::ProgramSetting kSettings[] = {
     {"SHELL", "intérprete de órdenes cuando COMSPEC no está definida"},
 };
 
-constexpr const char* kUnused[] = {"PC_COM1"};
+constexpr const char* kUnused[] = {"PC_COM1", "PC_GRAPHICS_LOG", "PC_GRAPHICS_FONTS"};
 
 constexpr const char* kBatch[] = {"--comparar", "--ejercicio", "--gantt"};
 
@@ -49,5 +48,5 @@ int main(int argc, char** argv) {
   if (pc::ArgGiven("--ejercicio")) pc::Shutdown(scheduling::RunExercise());
   if (pc::ArgGiven("--gantt")) pc::Shutdown(scheduling::DrawTraceFile());
   shell::SetCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  shell::RunKelvarno();
+  kelvarno::RunKelvarno();
 }
