@@ -22,6 +22,7 @@
 #include <langinfo.h>
 #include <vector>
 
+#include "platform/host/error_text.h"
 #include "platform/cp437.h"
 #include "platform/frontend/terminal/braille.h"
 #include "platform/frontend/terminal/decoder.h"
@@ -174,7 +175,7 @@ bool TerminalFrontEnd::Open(std::string& error) {
   // Ours before curses starts, so curses leaves window-size changes to us.
   int winch[2];
   if (pipe2(winch, O_CLOEXEC | O_NONBLOCK) != 0) {
-    error = std::string("PC_FRONTEND=terminal: ") + std::strerror(errno);
+    error = std::string("PC_FRONTEND=terminal: ") + ErrorText(errno);
     return false;
   }
   winchRead_ = winch[0];
