@@ -20,7 +20,11 @@ struct StateWord {
   State state;
 };
 constexpr StateWord kStates[] = {
-    {"Listo", State::Ready}, {"Ejecución", State::Running}, {"Bloqueado", State::Blocked}, {"Terminado", State::Finished}};
+    {"Listo", State::Ready},
+    {"Ejecución", State::Running},
+    {"Bloqueado", State::Blocked},
+    {"Terminado", State::Finished},
+};
 
 struct OpenRun {
   std::string heading;
