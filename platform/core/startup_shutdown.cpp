@@ -13,6 +13,7 @@
 #include "platform/core/shown_value.h"
 #include "platform/core/state.h"
 #include "platform/host/clock.h"
+#include "platform/host/frontend.h"
 #include "platform/host/output_file.h"
 #include "platform/host/restore.h"
 #include "platform/host/signals.h"
@@ -181,7 +182,7 @@ namespace {
 void OpenScreenLog(const std::string& path) {
   core::M().screenLog = host::OpenOutputFile(path);
   if (!core::M().screenLog)
-    core::Fail("PC_SCREEN_LOG=" + core::ShownValue(path) + ": cannot write this file (" + host::OutputFailure(errno) + ")");
+    core::Fail(core::CannotWriteText("PC_SCREEN_LOG=" + core::ShownValue(path), errno));
 }
 }  // namespace
 
@@ -189,7 +190,8 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
   using namespace core;
   M().programName = info.line.name;
   ReadCommandLine(argc, argv, info.line);
-  const bool batch = info.batchSwitch && ArgGiven(info.batchSwitch);
+  bool batch = false;
+  for (const char* name : info.batchSwitches) batch = batch || ArgGiven(name);
   Settings s;
   std::string error;
   M().programName = info.line.name;
@@ -208,7 +210,7 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
   // Tones and screens go to their logs.
   if (!s.toneLog.empty()) {
     m.toneLog = host::OpenOutputFile(s.toneLog);
-    if (!m.toneLog) core::Fail("PC_TONE_LOG=" + ShownValue(s.toneLog) + ": cannot write this file (" + host::OutputFailure(errno) + ")");
+    if (!m.toneLog) core::Fail(CannotWriteText("PC_TONE_LOG=" + ShownValue(s.toneLog), errno));
   }
   if (batch) {
     // Its report is standard output; no screen is shown or logged.
@@ -240,7 +242,7 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
   std::atexit(&EndAtExit);
   if (s.frontEnd == Settings::FrontEnd::Terminal) {
     m.frontEnd = host::MakeTerminalFrontEnd(error);
-    if (!m.frontEnd) core::Fail(error.empty() ? "PC_FRONTEND=terminal: no terminal to draw on" : error);
+    if (!m.frontEnd) core::Fail(error.empty() ? "PC_FRONTEND=terminal: no hay terminal en la que dibujar" : error);
     host::AddRestorer(&CloseFrontEnd);
     const char* display = std::getenv("PC_DISPLAY");
     if (!m.frontEnd->HasColors() && !(display && *display)) {
@@ -260,5 +262,8 @@ void Fail(const std::string& message) { core::Fail(message); }
 const std::string& ProgramName() { return core::M().programName; }
 
 bool BatchRun() { return core::M().batch; }
+
+bool StandardInputIsTerminal() { return host::StdinIsTerminal(); }
+bool StandardOutputIsTerminal() { return host::StdoutIsTerminal(); }
 
 }  // namespace pc

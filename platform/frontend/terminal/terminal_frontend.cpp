@@ -22,6 +22,7 @@
 #include <langinfo.h>
 #include <vector>
 
+#include "platform/host/error_text.h"
 #include "platform/cp437.h"
 #include "platform/frontend/terminal/braille.h"
 #include "platform/frontend/terminal/decoder.h"
@@ -175,7 +176,7 @@ bool TerminalFrontEnd::Open(std::string& error) {
   // Ours before curses starts, so curses leaves window-size changes to us.
   int winch[2];
   if (pipe2(winch, O_CLOEXEC | O_NONBLOCK) != 0) {
-    error = std::string("PC_FRONTEND=terminal: ") + std::strerror(errno);
+    error = std::string("PC_FRONTEND=terminal: ") + ErrorText(errno);
     return false;
   }
   winchRead_ = winch[0];
@@ -502,6 +503,7 @@ void TerminalFrontEnd::EmergencyRestore() {
 }  // namespace
 
 bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
+bool StdinIsTerminal() { return isatty(STDIN_FILENO) != 0; }
 
 std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(std::string& error) {
   auto front = std::make_unique<TerminalFrontEnd>();
