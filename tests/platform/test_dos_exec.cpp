@@ -1,8 +1,10 @@
 // The environment a program sees and the execution of the command interpreter.
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <set>
 #include <sstream>
 
 #include "platform/dos.h"
@@ -151,11 +153,26 @@ TEST_F(DosExec, TheChildGetsNoneOfTheProgramsOtherDescriptors) {
   ASSERT_EQ(pc::dos::Exec("/bin/sh", "-c ls${IFS}/proc/self/fd>fds"), 0);
   ::close(57);
   ::close(fd);
-  std::istringstream listed(ReadFile("fds"));
-  std::vector<int> seen;
-  for (int n; listed >> n;) seen.push_back(n);
+  // What the same command lists when started with nothing open but 0, 1 and 2: the
+  // standard three, ls's own directory, and whatever a preloaded library opens itself.
+  const pid_t alone = ::fork();
+  ASSERT_GE(alone, 0);
+  if (alone == 0) {
+    ::close_range(3, ~0U, 0);
+    ::execl("/bin/sh", "sh", "-c", "ls /proc/self/fd>fds.alone", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(alone, &status, 0), alone);
+  const auto numbers = [](const std::string& text) {
+    std::istringstream listed(text);
+    std::set<int> seen;
+    for (int n; listed >> n;) seen.insert(n);
+    return seen;
+  };
+  const std::set<int> seen = numbers(ReadFile("fds")), expected = numbers(ReadFile("fds.alone"));
   EXPECT_GE(seen.size(), 3u);
-  for (int n : seen) EXPECT_TRUE(n <= 3) << "descriptor " << n << " reached the child";
+  for (int n : seen) EXPECT_TRUE(expected.count(n)) << "descriptor " << n << " reached the child";
 }
 
 TEST_F(DosExec, WithoutATerminalTheChildReadsNothing) {
