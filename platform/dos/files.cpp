@@ -9,6 +9,7 @@
 
 #include "platform/dos.h"
 #include "platform/dos/dos_internal.h"
+#include "platform/host/rename.h"
 
 namespace pc::dos {
 
@@ -156,14 +157,9 @@ int Rename(std::string_view from, std::string_view to) {
   struct stat st;
   if (::lstat(src.c_str(), &st) != 0) return FromErrno(errno, src, Looking::File);
   // DOS never replaces an existing file by renaming onto it, not even for root.
-  if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0)
-    return kOk;
-  int err = errno;
-  if (err == ENOSYS || err == EINVAL) {  // a file system without no-replace renames
-    if (::lstat(dst.c_str(), &st) == 0) return kAccessDenied;
-    if (::rename(src.c_str(), dst.c_str()) == 0) return kOk;
-    err = errno;
-  }
+  int err = host::RenameNoReplace(src.c_str(), dst.c_str());
+  if (err == 0) return kOk;
+  if (err == EEXIST) return kAccessDenied;
   // The source exists, so a missing name here is the target's directory.
   return FromErrno(err, dst, Looking::Directory);
 }

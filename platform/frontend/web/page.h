@@ -1,0 +1,22 @@
+// What the page's JavaScript (library_page.js, page.js) offers the virtual PC.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+// Shows width x height RGBA pixels on the canvas.
+void pc_page_frame(const uint32_t* pixels, int width, int height);
+void pc_page_leds(int caps, int num, int scroll);
+// Takes the oldest input event: fields are kind (1 named key, 2 character, 3 Ctrl+letter,
+// 4 mouse), then the character or the mouse's column, row and buttons; a named key's
+// name goes into name. 0 when there is none.
+int pc_page_take_event(int* fields, char* name, int nameSize);
+int pc_page_input_waiting(void);
+// Bytes from the other tab wait on the serial device.
+int pc_page_serial_waiting(void);
+// Lets the page's event loop run for up to ms milliseconds, less when input comes.
+void pc_page_wait(int ms);
+// The speaker: a square tone from program time atMs on (hz 0 is silence), a sweep.
+void pc_page_tone(int hz, double atMs);
+void pc_page_glide(int fromHz, int toHz, double startMs, double lengthMs);
+}
