@@ -46,7 +46,7 @@ class PageFrontEnd : public host::FrontEnd {
     }
   }
 
-  int InputFd() override { return 0; }
+  int InputFd() override { return -1; }
 
   void ReadInput(std::vector<InputEvent>& out, int keyRoom) override {
     std::vector<InputEvent> fresh;

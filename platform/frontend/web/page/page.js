@@ -152,9 +152,10 @@
 
   var audio = null;
 
-  // Browsers let a page sound only after the user's first key or click.
-  function startAudio() {
-    if (audio || !window.AudioContext) return;
+  // Browsers let a page sound only after the user's first key or click: the audio
+  // context waits suspended until then.
+  function makeAudio() {
+    if (!window.AudioContext) return;
     var ctx = new AudioContext();
     var osc = ctx.createOscillator();
     var gain = ctx.createGain();
@@ -163,24 +164,30 @@
     osc.connect(gain).connect(ctx.destination);
     osc.start();
     audio = { ctx: ctx, osc: osc, gain: gain, baseS: null };
-    $('sound-note').hidden = true;
+    if (ctx.state === 'running') $('sound-note').hidden = true;
   }
 
-  // Audio time of a program time: program time runs on from an anchor, taken again when
-  // the program's clock has fallen behind the audio clock or run far ahead of it.
-  function when(ms) {
+  function startAudio() {
+    if (!audio || audio.ctx.state === 'running') return;
+    audio.ctx.resume().then(function () { $('sound-note').hidden = true; });
+  }
+
+  // Audio time of a program time: program time runs on from an anchor, taken again at
+  // the start of a sound when the program's clock has fallen behind the audio clock or
+  // run far ahead of it (the virtual clock); a sound's end keeps its start's anchor.
+  function when(ms, starts) {
     var now = audio.ctx.currentTime;
     var t = audio.baseS === null ? -1 : audio.baseS + ms / 1000;
-    if (t < now || t > now + 5) {
+    if (starts && (t < now || t > now + 5)) {
       audio.baseS = now + 0.03 - ms / 1000;
       t = audio.baseS + ms / 1000;
     }
-    return t;
+    return Math.max(t, 0);
   }
 
   function tone(hz, atMs) {
     if (!audio) return;
-    var t = when(atMs);
+    var t = when(atMs, hz > 0);
     audio.osc.frequency.cancelScheduledValues(t);
     if (hz > 0) audio.osc.frequency.setValueAtTime(hz, t);
     audio.gain.gain.setValueAtTime(hz > 0 ? VOLUME : 0, t);
@@ -188,7 +195,7 @@
 
   function glide(fromHz, toHz, startMs, lengthMs) {
     if (!audio) return;
-    var t = when(startMs);
+    var t = when(startMs, true);
     audio.osc.frequency.cancelScheduledValues(t);
     audio.osc.frequency.setValueAtTime(fromHz, t);
     audio.gain.gain.setValueAtTime(VOLUME, t);
@@ -371,6 +378,7 @@
   ['mousedown', 'mouseup', 'mousemove'].forEach(function (type) { $('screen').addEventListener(type, onMouse); });
   $('screen').addEventListener('contextmenu', function (e) { e.preventDefault(); });
   window.addEventListener('resize', fit);
+  makeAudio();
   if (!window.AudioContext) $('sound-note').textContent = 'Este navegador no tiene Web Audio: el altavoz queda mudo.';
 
   Promise.all([fetchBytes('vga8x16.bin'), fetchBytes('rowmant.jhf')]).then(function (got) {

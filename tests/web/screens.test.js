@@ -1,0 +1,81 @@
+// The page runs the same programs as the native build: for the same script and
+// settings on the virtual clock, its screens (text and attributes) are the native
+// headless dumps byte for byte.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert');
+const lib = require('./lib');
+
+const LOG = '/tmp/screens.txt';
+const RUN_TO_BANNER = 'idle dump Enter '.repeat(7) + 'until="Procesos Terminados" dump "N" idle dump';
+const WORKLOAD = { KELVARNO_TIEMPOS: '3,5,2,4,1', KELVARNO_PRIORIDADES: 'A,M,B,A,B', KELVARNO_BLOQUEOS: 'no' };
+
+const CASES = [
+  {
+    name: 'kelvarno: every group of the bar menu, and a list walked',
+    program: 'kelvarno',
+    keys: 'idle Enter idle dump Right idle dump Right idle dump Right idle dump Right idle dump ' +
+      'Right idle dump Down idle dump Down idle dump',
+  },
+  {
+    name: 'kelvarno: a shortest-first run to its banner',
+    program: 'kelvarno',
+    keys: 'idle Enter idle Right Right idle dump Enter Enter ' + RUN_TO_BANNER,
+    settings: WORKLOAD,
+  },
+  {
+    name: 'kelvarno: the memory simulation',
+    program: 'kelvarno',
+    keys: 'idle Enter idle Right Right idle dump Enter Down Enter idle dump Enter idle dump Enter ' +
+      'until="Reubicación" dump idle dump "N" idle dump',
+    settings: WORKLOAD,
+  },
+  {
+    name: 'kelvarno: the philosophers demonstration',
+    program: 'kelvarno',
+    keys: 'idle Enter idle Right Right idle dump Enter Down Down Down Down Enter idle Enter idle Enter ' +
+      'until="Filosofo 1" until="20%" dump until="Filosofo 2" dump Esc idle "S" idle "N" idle dump',
+  },
+  {
+    name: 'kelvarno: monochrome, the date and the time of the system',
+    program: 'kelvarno',
+    keys: 'idle Enter idle Left Left idle dump Enter idle dump',
+    settings: { PC_DISPLAY: 'mono' },
+  },
+  {
+    name: 'dispatcher: its menu and one method',
+    program: 'dispatcher',
+    keys: 'until="Salir" dump Enter idle dump',
+    settings: { DISPATCHER_TIEMPOS: '3,5,2,4,1', DISPATCHER_BLOQUEOS: 'no' },
+  },
+];
+
+let site, browser;
+
+before(async () => {
+  site = await lib.serve();
+  browser = await lib.launch();
+});
+
+after(async () => {
+  await lib.close(browser);
+  if (site) site.server.close();
+});
+
+for (const c of CASES) {
+  test(c.name, async () => {
+    const settings = { PC_DATETIME: lib.DATE, PC_CLOCK: 'virtual', PC_SCREEN_ATTRS: '1', PC_KEYS: c.keys,
+      ...(c.settings || {}) };
+    const native = lib.runNative(c.program, settings);
+    assert.strictEqual(native.status, 0, `the native run failed: ${native.stderr}`);
+    // The native run adds a last dump when it ends; the page goes on running instead.
+    const wanted = native.dumps.slice(0, -1);
+    assert.ok(wanted.length > 0, 'the script dumps nothing');
+    const page = await lib.openPage(browser, site.base, c.program, { ...settings, PC_SCREEN_LOG: LOG });
+    const shown = await lib.waitForDumps(page, LOG, wanted.length);
+    for (let i = 0; i < wanted.length; ++i) assert.strictEqual(shown[i], wanted[i], `dump ${i + 1} of ${wanted.length}`);
+    assert.deepStrictEqual(page.pageErrors, []);
+    await page.close();
+  });
+}
