@@ -37,16 +37,17 @@ pc_hershey_source() {
   done
   local opts=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt/sources"
               -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" -o APT::Sandbox::User=root)
-  apt-get "${opts[@]}" -qq update >&2 || echo "Aviso: algunas fuentes deb-src no respondieron." >&2
+  apt-get "${opts[@]}" -qq update >"$deps/apt.log" 2>&1 || echo "Aviso: algunas fuentes deb-src no respondieron ($deps/apt.log)." >&2
   local version
   version=$(dpkg-query -W -f='${Version}' hershey-fonts-data 2>/dev/null)
   # Some mirrors lack the small Debian packaging tarball; the library is all in the
   # upstream one, which is checked against the package's signed checksums below.
-  (cd "$deps/download" && apt-get "${opts[@]}" -qq source --download-only "hershey-fonts${version:+=$version}" >&2) || true
+  (cd "$deps/download" && apt-get "${opts[@]}" -qq source --download-only "hershey-fonts${version:+=$version}" >>"$deps/apt.log" 2>&1) || true
   local dsc tarball sum
   dsc=$(ls "$deps"/download/hershey-fonts_*.dsc 2>/dev/null | head -n1)
   tarball=$(ls "$deps"/download/hershey-fonts_*.orig.tar.* 2>/dev/null | head -n1)
   if [ -z "$dsc" ] || [ -z "$tarball" ]; then
+    cat "$deps/apt.log" >&2
     echo "No se pudo descargar el código fuente de hershey-fonts (apt-get source): hace falta una fuente deb-src de Debian." >&2
     return 1
   fi

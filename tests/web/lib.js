@@ -126,11 +126,11 @@ async function waitForDumps(page, file, n) {
 }
 
 // The native headless run of a program with the same settings: its dumps and tone log.
-function runNative(program, settings) {
+function runNative(program, settings, args = []) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pc-native-'));
   const env = { ...process.env, PC_FRONTEND: 'headless', PC_SCREEN_LOG: path.join(dir, 'screens'),
     PC_TONE_LOG: path.join(dir, 'tones'), ...settings };
-  const run = spawnSync(path.join(NATIVE, program), [], { env, cwd: dir, encoding: 'utf8', timeout: WAIT_MS });
+  const run = spawnSync(path.join(NATIVE, program), args, { env, cwd: dir, encoding: 'utf8', timeout: WAIT_MS });
   const read = (f) => (fs.existsSync(path.join(dir, f)) ? fs.readFileSync(path.join(dir, f), 'utf8') : '');
   const out = { status: run.status, stderr: run.stderr, dumps: splitDumps(read('screens')), tones: read('tones') };
   fs.rmSync(dir, { recursive: true, force: true });

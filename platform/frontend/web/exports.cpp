@@ -1,5 +1,5 @@
 // What the page (and its tests) may ask the running program: the screen in the dump
-// format of the screen log.
+// format of the screen log, and video memory itself.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -23,3 +23,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pc_page_dump() {
   std::fclose(f);
   return g_dump ? g_dump : "";
 }
+
+// The 4000 bytes of video memory, character and attribute of each cell.
+extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* pc_page_cells() { return pc::core::M().vram.data(); }
