@@ -155,7 +155,7 @@ test('the speaker\'s Web Audio calls have the native tone log\'s frequencies and
   const wanted = native.tones.split('\n').filter((l) => / (tone|glide) /.test(l)).map((l) => l.replace(/^t=\d+ /, ''));
   assert.ok(wanted.length > 5, 'the run sounds');
   const page = await lib.openPage(browser, site.base, 'kelvarno', settings, hookAudio);
-  await page.waitForFunction(() => window.pcPage.exitStatus !== null, { timeout: lib.WAIT_MS });
+  await lib.waitForExit(page);
   const calls = await page.evaluate(() => window.audioCalls);
   assert.deepStrictEqual(tonesOf(calls), wanted);
   await page.close();

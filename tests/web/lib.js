@@ -113,15 +113,12 @@ function splitDumps(log) {
   return log.split(/^(?=--- screen )/m).filter((d) => d.startsWith('--- screen '));
 }
 
-// Waits until the page's screen log holds n dumps, and gives them.
-async function waitForDumps(page, file, n) {
-  const deadline = Date.now() + WAIT_MS;
-  for (;;) {
-    const dumps = splitDumps(await screenLog(page, file));
-    if (dumps.length >= n) return dumps.slice(0, n);
-    if (Date.now() > deadline)
-      throw new Error(`the page wrote ${dumps.length} of ${n} dumps; its screen:\n${await dump(page)}`);
-    await new Promise((r) => setTimeout(r, 50));
+// Waits until the program has ended; the screen then is in the failure.
+async function waitForExit(page) {
+  try {
+    await page.waitForFunction(() => window.pcPage.exitStatus !== null, { timeout: WAIT_MS, polling: 20 });
+  } catch (err) {
+    throw new Error(`the program never ended; the screen:\n${await dump(page)}`);
   }
 }
 
@@ -137,5 +134,5 @@ function runNative(program, settings, args = []) {
   return out;
 }
 
-module.exports = { DATE, WAIT_MS, serve, launch, close, openPage, dump, waitForText, waitForDumps, screenLog,
+module.exports = { DATE, WAIT_MS, serve, launch, close, openPage, dump, waitForText, waitForExit, screenLog,
   splitDumps, runNative, execFileSync };

@@ -79,7 +79,7 @@ function videoMemory(page) {
 test('the menu is drawn with the VGA glyphs in the palette\'s colours, cell by cell', async () => {
   const settings = { PC_DATETIME: lib.DATE, PC_CLOCK: 'virtual', PC_KEYS: 'idle Enter idle' };
   const page = await lib.openPage(browser, site.base, 'kelvarno', settings);
-  await page.waitForFunction(() => window.pcPage.exitStatus !== null, { timeout: lib.WAIT_MS });
+  await lib.waitForExit(page);
   assert.match(await lib.dump(page), /Directorio/);
   const vram = await videoMemory(page);
   const glyphs = fs.readFileSync(path.join(SITE, 'vga8x16.bin'));
@@ -126,7 +126,7 @@ test('the goodbye screen is the native framebuffer in the palette', async () => 
   const [width, height] = [Number(header[1]), Number(header[2])];
   const pixels = picture.subarray(header[0].length);
   const page = await lib.openPage(browser, site.base, 'parlix', { ...settings, args: '--adios' });
-  await page.waitForFunction(() => window.pcPage.exitStatus !== null, { timeout: lib.WAIT_MS });
+  await lib.waitForExit(page);
   const shot = await canvasShot(page);
   assert.deepStrictEqual([shot.width, shot.height], [width, height]);
   const used = new Set();

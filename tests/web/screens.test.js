@@ -69,12 +69,14 @@ for (const c of CASES) {
       ...(c.settings || {}) };
     const native = lib.runNative(c.program, settings);
     assert.strictEqual(native.status, 0, `the native run failed: ${native.stderr}`);
-    // The native run adds a last dump when it ends; the page goes on running instead.
-    const wanted = native.dumps.slice(0, -1);
-    assert.ok(wanted.length > 0, 'the script dumps nothing');
+    assert.ok(native.dumps.length > 1, 'the script dumps');
+    // The run ends with its script, as a headless one does, with the same last dump.
     const page = await lib.openPage(browser, site.base, c.program, { ...settings, PC_SCREEN_LOG: LOG });
-    const shown = await lib.waitForDumps(page, LOG, wanted.length);
-    for (let i = 0; i < wanted.length; ++i) assert.strictEqual(shown[i], wanted[i], `dump ${i + 1} of ${wanted.length}`);
+    await lib.waitForExit(page);
+    assert.strictEqual(await page.evaluate(() => window.pcPage.exitStatus), 0);
+    const shown = lib.splitDumps(await lib.screenLog(page, LOG));
+    assert.strictEqual(shown.length, native.dumps.length, 'dumps written');
+    for (let i = 0; i < shown.length; ++i) assert.strictEqual(shown[i], native.dumps[i], `dump ${i + 1} of ${shown.length}`);
     assert.deepStrictEqual(page.pageErrors, []);
     await page.close();
   });

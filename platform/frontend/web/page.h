@@ -4,6 +4,8 @@
 #include <cstdint>
 
 extern "C" {
+// Whether a person watches the page: not while it runs a script on the virtual clock.
+int pc_page_watched(void);
 // Shows width x height RGBA pixels on the canvas.
 void pc_page_frame(const uint32_t* pixels, int width, int height);
 void pc_page_leds(int caps, int num, int scroll);

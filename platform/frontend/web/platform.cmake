@@ -1,8 +1,9 @@
 # The virtual PC for the page: the host files that need a POSIX terminal, fork, signals
 # or SDL give way to the page's own (platform/host/web, platform/frontend/web).
-# The terminal's colour rules and type-ahead queue serve the page as well.
+# The terminal's colour rules and type-ahead queue serve the page as well; of the POSIX
+# host, the clock, the output files and the stroked fonts need nothing the page lacks.
 list(FILTER PLATFORM_SOURCES EXCLUDE REGEX
-     "/frontend/terminal/(braille|decoder|glyph_fallback|screen|terminal_frontend)\\.cpp$|/frontend/web/tools/|/audio/host_audio\\.cpp$|/host/(child|signals|wait|rename)\\.cpp$|/serial/(pty_line|tcp_line)\\.cpp$")
+     "/frontend/terminal/(braille|decoder|glyph_fallback|screen|terminal_frontend)\\.cpp$|/frontend/web/tools/|/audio/host_audio\\.cpp$|/host/posix/(child|files|signals|wait|serial/.*)\\.cpp$")
 enable_language(C)
 # libhersheyfont's C source, from Debian's source package (scripts/web_sources.sh).
 set(PC_HERSHEY_SOURCE "" CACHE PATH "libhersheyfont's source folder (hersheyfont.c, hersheyfont.h)")
@@ -10,7 +11,8 @@ if(NOT EXISTS "${PC_HERSHEY_SOURCE}/hersheyfont.c")
   message(FATAL_ERROR "PC_HERSHEY_SOURCE must name the folder of hersheyfont.c (scripts/web_sources.sh fetches it)")
 endif()
 add_library(hersheyfont STATIC ${PC_HERSHEY_SOURCE}/hersheyfont.c)
-target_include_directories(hersheyfont PUBLIC ${PC_HERSHEY_SOURCE})
+# A system header to the C++ that includes it, as the host's own copy is.
+target_include_directories(hersheyfont SYSTEM PUBLIC ${PC_HERSHEY_SOURCE})
 target_compile_options(hersheyfont PRIVATE -w)
 target_compile_definitions(hersheyfont PRIVATE HERSHEY_FONTS_DIR="/usr/share/hershey-fonts")
 

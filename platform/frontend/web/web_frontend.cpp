@@ -46,7 +46,11 @@ class PageFrontEnd : public host::FrontEnd {
     }
   }
 
-  int InputFd() override { return -1; }
+  // A script on the virtual clock runs in the page as it runs headless: nobody is
+  // watching, so no wait takes real time and the run ends with its script.
+  bool Interactive() const override { return watched_; }
+  // The page's event queue stands for the descriptor a terminal would have.
+  int InputFd() override { return watched_ ? 0 : -1; }
 
   void ReadInput(std::vector<InputEvent>& out, int keyRoom) override {
     std::vector<InputEvent> fresh;
@@ -78,11 +82,12 @@ class PageFrontEnd : public host::FrontEnd {
 
   bool CanShowGraphics() const override { return true; }
 
-  void ShowGraphics(const uint8_t* pixels, int width, int height) override {
+  std::string ShowGraphics(const uint8_t* pixels, int width, int height) override {
     graphics_ = true;
     pixels_.resize(size_t(width) * size_t(height));
     DrawGraphics(pixels, width * height, pixels_.data());
     pc_page_frame(pixels_.data(), width, height);
+    return {};
   }
 
   void EndGraphics() override { graphics_ = false; }
@@ -114,6 +119,7 @@ class PageFrontEnd : public host::FrontEnd {
   }
 
   std::vector<uint8_t> glyphs_;
+  bool watched_ = pc_page_watched() != 0;
   std::vector<uint32_t> pixels_;
   term::TypeAhead typeAhead_;
   host::Leds leds_;

@@ -1,5 +1,5 @@
 // A page gets no signals: closing the tab ends everything at once.
-#include "platform/host/restore.h"
+#include "platform/host/signals.h"
 
 namespace pc::host {
 

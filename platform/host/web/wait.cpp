@@ -9,7 +9,6 @@
 
 #include "platform/frontend/web/page.h"
 #include "platform/host/wait.h"
-#include "platform/host/wait_internal.h"
 
 namespace pc::host {
 namespace {

@@ -1,6 +1,9 @@
 // The functions the virtual PC imports from the page; page.js implements them on
 // Module.page (the canvas, the keyboard and mouse queue, Web Audio, the LED row).
 mergeInto(LibraryManager.library, {
+  pc_page_watched: function () {
+    return Module.page.watched ? 1 : 0;
+  },
   pc_page_frame: function (pixels, width, height) {
     Module.page.frame(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height);
   },

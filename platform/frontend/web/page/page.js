@@ -241,13 +241,22 @@
     if (done) done();
   };
 
+  // Goes on with the program; its end (exit) comes back here as an ExitStatus.
+  function resume(done) {
+    try {
+      done();
+    } catch (e) {
+      if (!e || e.name !== 'ExitStatus') throw e;
+    }
+  }
+
   // The program sleeps up to ms; input or a byte on the line ends the sleep early.
   function sleep(ms, done) {
     var timer = null;
     var finish = function () {
       if (timer !== null) clearTimeout(timer);
       wake = null;
-      done();
+      resume(done);
     };
     if (events.length || serial.waiting() || ms <= 0) {
       // Even a zero wait lets the page draw and take input, without a timer's delay.
@@ -324,9 +333,12 @@
 
   // --- start ------------------------------------------------------------------------
 
+  var env = settingsFromQuery();
   var page = {
     program: program,
-    env: settingsFromQuery(),
+    env: env,
+    // A script on the virtual clock is a headless run shown on the canvas at its end.
+    watched: !(env.PC_KEYS && env.PC_CLOCK === 'virtual'),
     files: files,
     serial: serial,
     status: status,

@@ -4,7 +4,8 @@
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   var page = Module.page;
-  for (var name in page.env) ENV[name] = page.env[name];
+  // The environment reaches the program one byte a character: values go as UTF-8 bytes.
+  for (var name in page.env) ENV[name] = unescape(encodeURIComponent(page.env[name]));
 
   FS.mkdirTree('/pc');
   FS.writeFile('/pc/vga8x16.bin', page.assets.glyphs);
