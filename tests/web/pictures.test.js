@@ -125,17 +125,22 @@ test('the goodbye screen is the native framebuffer in the palette', async () => 
   assert.ok(header, 'a PGM of colour numbers');
   const [width, height] = [Number(header[1]), Number(header[2])];
   const pixels = picture.subarray(header[0].length);
-  const page = await lib.openPage(browser, site.base, 'parlix', { ...settings, args: '--adios' });
-  await lib.waitForExit(page);
-  const shot = await canvasShot(page);
-  assert.deepStrictEqual([shot.width, shot.height], [width, height]);
-  const used = new Set();
-  for (let y = 0; y < height; ++y)
-    for (let x = 0; x < width; ++x) {
-      const colour = pixels[y * width + x];
-      used.add(colour);
-      if (shot.rgb(x, y) !== VGA[colour]) assert.fail(`pixel ${x},${y}: colour ${colour}`);
-    }
+  // Shown to a person (the real clock), the goodbye stays until a key.
+  const page = await lib.openPage(browser, site.base, 'parlix', { PC_DATETIME: lib.DATE, args: '--adios' });
+  await page.waitForFunction(() => document.getElementById('screen').height === 480, { timeout: lib.WAIT_MS });
+  const used = new Set(pixels);
+  const differences = (shot) => {
+    if (shot.width !== width || shot.height !== height) return `a ${shot.width}x${shot.height} picture`;
+    for (let y = 0; y < height; ++y)
+      for (let x = 0; x < width; ++x)
+        if (shot.rgb(x, y) !== VGA[pixels[y * width + x]]) return `pixel ${x},${y}: colour ${pixels[y * width + x]}`;
+    return null;
+  };
+  // The letters are drawn stroke by stroke: the picture is the native one once they are done.
+  const deadline = Date.now() + lib.WAIT_MS;
+  let last;
+  while ((last = differences(await canvasShot(page))) !== null && Date.now() < deadline) await new Promise((r) => setTimeout(r, 100));
+  assert.strictEqual(last, null);
   assert.ok(used.size >= 2, 'the goodbye draws something');
   await page.close();
 });
