@@ -1,3 +1,4 @@
+#include "course/settings.h"
 #include "platform/machine.h"
 #include "dispatcher/program.h"
 
@@ -15,9 +16,10 @@ constexpr const char* kUnused[] = {"PC_COM1", "PC_GRAPHICS_LOG", "PC_GRAPHICS_FO
 }  // namespace
 
 int main(int argc, char** argv) {
-  pc::Boot(argc, argv,
-           {{"dispatcher", "1.0", "los cinco métodos de planificación de procesos, línea a línea", "", {},
-             kSettings, kUnused}});
+  pc::ProgramInfo info{{"dispatcher", "1.0", "los cinco métodos de planificación de procesos, línea a línea", "",
+                        {}, kSettings, kUnused}};
+  info.readOwnSettings = &course::ReadSettings;
+  pc::Boot(argc, argv, info);
   dispatcher::RunDispatcher();
   pc::Shutdown(0);
 }

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/batch.h"
+#include "course/batch.h"
 #include "platform/random.h"
-#include "platform/trace.h"
-#include "platform/workload.h"
+#include "course/trace.h"
+#include "course/workload.h"
 #include "scheduling/frame.h"
 #include "scheduling/methods.h"
 
@@ -41,21 +41,21 @@ std::string Script(const Entry& e) {
 }
 
 // The stream of first come first served is measured over the workload's five.
-void EndStream() { pc::batch::Follow("Esc"); }
+void EndStream() { course::batch::Follow("Esc"); }
 
 // The workload: the one the settings fix, else drawn here once, with no 0 since three
 // of the methods run none, and then fixed for all five.
 void FixWorkload() {
-  std::vector<int> times = pc::workload::FixedTimes();
+  std::vector<int> times = course::workload::FixedTimes();
   if (times.empty()) {
     for (int i = 1; i <= kProcesses; ++i) times.push_back(PickCpuTime(false));
   } else {
-    for (int i = 1; i <= kProcesses; ++i) pc::workload::FixedCpuTime(i, false);  // refuses a 0
+    for (int i = 1; i <= kProcesses; ++i) course::workload::FixedCpuTime(i, false);  // refuses a 0
   }
-  std::string classes = pc::workload::FixedClasses();
+  std::string classes = course::workload::FixedClasses();
   if (classes.empty())
-    for (int i = 1; i <= kProcesses; ++i) classes += ClassLetter(pc::workload::PriorityDraw(i));
-  pc::workload::Fix(times, classes);
+    for (int i = 1; i <= kProcesses; ++i) classes += ClassLetter(course::workload::PriorityDraw(i));
+  course::workload::Fix(times, classes);
 }
 
 std::string Decimal(double v) {
@@ -76,7 +76,7 @@ std::string Padded(std::string text, size_t width, bool right = false) {
   return right ? pad + text : text + pad;
 }
 
-void PrintTable(const std::vector<pc::trace::Figures>& rows, bool csv) {
+void PrintTable(const std::vector<course::trace::Figures>& rows, bool csv) {
   std::string out;
   if (csv) {
     out = "metodo,espera_media,retorno_medio,respuesta_media,orden_fin,bloqueos\n";
@@ -84,10 +84,10 @@ void PrintTable(const std::vector<pc::trace::Figures>& rows, bool csv) {
       out += f.method + "," + Decimal(f.waiting) + "," + Decimal(f.turnaround) + "," + Decimal(f.response) + "," +
              Joined(f.finishOrder, " ") + "," + std::to_string(f.blocks) + "\n";
   } else {
-    out = "Carga: tiempos de CPU " + Joined(pc::workload::FixedTimes(), ",") + ", prioridades ";
-    for (size_t i = 0; i < pc::workload::FixedClasses().size(); ++i)
-      out += std::string(i ? "," : "") + pc::workload::FixedClasses()[i];
-    out += pc::workload::BlocksOn() ? ", con bloqueos\n" : ", sin bloqueos\n";
+    out = "Carga: tiempos de CPU " + Joined(course::workload::FixedTimes(), ",") + ", prioridades ";
+    for (size_t i = 0; i < course::workload::FixedClasses().size(); ++i)
+      out += std::string(i ? "," : "") + course::workload::FixedClasses()[i];
+    out += course::workload::BlocksOn() ? ", con bloqueos\n" : ", sin bloqueos\n";
     out += "Medias en segundos simulados (un tic de la animación = 1 s de CPU)\n";
     // Fits the 80 columns of a terminal.
     out += Padded("Metodo", 21) + Padded("Espera", 8, true) + Padded("Retorno", 9, true) +
@@ -97,7 +97,7 @@ void PrintTable(const std::vector<pc::trace::Figures>& rows, bool csv) {
              Padded(Decimal(f.response), 11, true) + "  " + Padded(Joined(f.finishOrder, " "), 12) +
              Padded(std::to_string(f.blocks), 10, true) + "\n";
   }
-  pc::batch::Print(out);
+  course::batch::Print(out);
 }
 
 }  // namespace
@@ -107,15 +107,15 @@ void RunComparison(bool csv) {
   // The finished banner seeds from the clock; every method starts from the same draws
   // instead, so one seed gives one table whatever the time of day.
   const uint64_t draws = pc::rnd::State();
-  std::vector<pc::trace::Figures> rows;
+  std::vector<course::trace::Figures> rows;
   for (const Entry& e : kMethods) {
     pc::rnd::SetState(draws);
-    pc::batch::Follow(Script(e));
-    pc::trace::OnSummary(e.endsWithBanner ? nullptr : &EndStream);
+    course::batch::Follow(Script(e));
+    course::trace::OnSummary(e.endsWithBanner ? nullptr : &EndStream);
     e.run();
-    rows.push_back(pc::trace::LastFigures());
+    rows.push_back(course::trace::LastFigures());
   }
-  pc::trace::OnSummary(nullptr);
+  course::trace::OnSummary(nullptr);
   PrintTable(rows, csv);
 }
 

@@ -1,5 +1,4 @@
-// What each command code of the menu runs. One row a code; a code whose tool is not
-// built yet keeps its row with no action and does nothing.
+// What each command code of the menu runs, one row a code; any other code does nothing.
 #include <algorithm>
 #include <iterator>
 
@@ -9,6 +8,7 @@
 #include "memory/simulation.h"
 #include "platform/heap.h"
 #include "scheduling/methods.h"
+#include "shell/commands.h"
 #include "shell/fatal.h"
 #include "shell/program.h"
 #include "systools/clock.h"
@@ -16,6 +16,7 @@
 #include "systools/saver.h"
 #include "systools/time_adjust.h"
 #include "toolkit/input.h"
+#include "toolkit/snapshot.h"
 
 namespace shell {
 
@@ -29,7 +30,7 @@ enum class Wrap {
 };
 
 struct Command {
-  uint8_t code;
+  command::Code code;
   Wrap wrap;
   void (*action)();
   bool onlyDos71 = false;
@@ -38,11 +39,14 @@ struct Command {
 void EndProgram() { FatalExit(CreditLine()); }
 void ShellVisit() { filetools::DosShell("Salida Temporal al DOS", "Kelvarno"); }
 
-// A dialog with a state record: a fresh record when 4000 heap bytes are free, freed
+// Heap a dialog with a state record wants free before it starts (the heap, not the screen).
+constexpr uint32_t kDialogHeap = 4000;
+
+// A dialog with a state record: a fresh record when kDialogHeap bytes are free, freed
 // when the dialog returns; with less the command does nothing.
 template <void (*Dialog)(filetools::DialogState&)>
 void WithStateRecord() {
-  if (!toolkit::HasFreeMemory(4000)) return;
+  if (!toolkit::HasFreeMemory(kDialogHeap)) return;
   filetools::DialogState* state = pc::heap::New<filetools::DialogState>();
   if (!state) return;
   Dialog(*state);
@@ -50,29 +54,29 @@ void WithStateRecord() {
 }
 
 constexpr Command kCommands[] = {
-    {19, Wrap::None, systools::SaverIntervalDialog, true},
-    {30, Wrap::Screen, memory::RunMemorySimulation},
-    {32, Wrap::ClockOff, ShellVisit},
-    {33, Wrap::None, systools::DateBox},
-    {45, Wrap::None, EndProgram},
-    {63, Wrap::StateRecord, WithStateRecord<filetools::ChangeDirDialog>},
-    {64, Wrap::StateRecord, WithStateRecord<filetools::MakeDirDialog>},
-    {65, Wrap::StateRecord, WithStateRecord<filetools::RemoveDirDialog>},
-    {102, Wrap::None, filetools::CopyFileDialog},
-    {105, Wrap::StateRecord, WithStateRecord<filetools::DeleteFileDialog>},
-    {106, Wrap::None, systools::SaverMessageDialog},
-    {107, Wrap::None, systools::SaverShow},
-    {109, Wrap::ClockOff, systools::TimeAdjustModule},
-    {112, Wrap::None, AboutBox},
-    {120, Wrap::StateRecord, WithStateRecord<filetools::RenameFileDialog>},
-    {130, Wrap::Screen, scheduling::RunSpf},
-    {131, Wrap::Screen, scheduling::RunFifo},
-    {132, Wrap::Screen, scheduling::RunRoundRobin},
-    {133, Wrap::Screen, scheduling::RunPriorities},
-    {134, Wrap::Screen, scheduling::RunQuantumPriorities},
-    {135, Wrap::Screen, concurrency::RunProducerConsumer},
-    {136, Wrap::Screen, concurrency::RunBarbershop},
-    {137, Wrap::Screen, concurrency::RunPhilosophers},
+    {command::SaverResident, Wrap::None, systools::SaverIntervalDialog, true},
+    {command::MemorySimulation, Wrap::Screen, memory::RunMemorySimulation},
+    {command::DosShell, Wrap::ClockOff, ShellVisit},
+    {command::DateBox, Wrap::None, systools::DateBox},
+    {command::EndProgram, Wrap::None, EndProgram},
+    {command::ChangeDir, Wrap::StateRecord, WithStateRecord<filetools::ChangeDirDialog>},
+    {command::MakeDir, Wrap::StateRecord, WithStateRecord<filetools::MakeDirDialog>},
+    {command::RemoveDir, Wrap::StateRecord, WithStateRecord<filetools::RemoveDirDialog>},
+    {command::CopyFile, Wrap::None, filetools::CopyFileDialog},
+    {command::DeleteFile, Wrap::StateRecord, WithStateRecord<filetools::DeleteFileDialog>},
+    {command::SaverMessage, Wrap::None, systools::SaverMessageDialog},
+    {command::SaverShow, Wrap::None, systools::SaverShow},
+    {command::TimeAdjust, Wrap::ClockOff, systools::TimeAdjustModule},
+    {command::About, Wrap::None, AboutBox},
+    {command::RenameFile, Wrap::StateRecord, WithStateRecord<filetools::RenameFileDialog>},
+    {command::Spf, Wrap::Screen, scheduling::RunSpf},
+    {command::Fifo, Wrap::Screen, scheduling::RunFifo},
+    {command::RoundRobin, Wrap::Screen, scheduling::RunRoundRobin},
+    {command::Priorities, Wrap::Screen, scheduling::RunPriorities},
+    {command::QuantumPriorities, Wrap::Screen, scheduling::RunQuantumPriorities},
+    {command::ProducerConsumer, Wrap::Screen, concurrency::RunProducerConsumer},
+    {command::Barbershop, Wrap::Screen, concurrency::RunBarbershop},
+    {command::Philosophers, Wrap::Screen, concurrency::RunPhilosophers},
 };
 
 }  // namespace
@@ -80,16 +84,17 @@ constexpr Command kCommands[] = {
 void Dispatch(uint8_t command) {
   const auto it =
       std::find_if(std::begin(kCommands), std::end(kCommands), [&](const Command& c) { return c.code == command; });
-  if (it == std::end(kCommands) || !it->action || (it->onlyDos71 && !Dos71)) return;
+  if (it == std::end(kCommands) || (it->onlyDos71 && !Dos71)) return;
   switch (it->wrap) {
     case Wrap::None:
       it->action();
       break;
-    case Wrap::Screen:
-      toolkit::SaveScreen(SharedSnapshot);
+    case Wrap::Screen: {
+      toolkit::Snapshot screen;
+      screen.Save();
       it->action();
-      toolkit::RestoreScreen(SharedSnapshot);
       break;
+    }
     case Wrap::ClockOff:
       systools::ClockAside();
       it->action();

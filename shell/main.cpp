@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "course/settings.h"
 #include "platform/machine.h"
 #include "scheduling/comparison.h"
 #include "shell/menu.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   pc::ProgramInfo info{{"kelvarno", "4.0", "programas de teoría de sistemas operativos (menú de barras)",
                         "[NO_RATON] | --comparar [--csv]", kArgs, kSettings, kUnused}};
   info.batchSwitch = "--comparar";
+  info.readOwnSettings = &course::ReadSettings;
   pc::Boot(argc, argv, info);
   if (pc::ArgGiven("--comparar")) {
     scheduling::RunComparison(pc::ArgGiven("--csv"));

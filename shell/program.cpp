@@ -10,6 +10,7 @@
 #include "shell/ok_button.h"
 #include "systools/clock.h"
 #include "toolkit/input.h"
+#include "toolkit/snapshot.h"
 
 namespace shell {
 
@@ -17,7 +18,6 @@ using namespace pc::literals;
 
 bool Dos71 = false;
 MenuBar ProgramMenu = nullptr;
-toolkit::ScreenSnapshot* SharedSnapshot = nullptr;
 
 namespace {
 
@@ -77,7 +77,8 @@ void RefuseDate() {
 void CheckMenuRow(int16_t& row) {
   if (row < 1 || row > 10) {
     const uint8_t fg = Mono(0, 14), bg = Mono(7, 4);
-    toolkit::SaveScreen(SharedSnapshot);
+    toolkit::Snapshot message;
+    message.Save();
     toolkit::DrawBox(10, 6, 70, 20, fg, bg, true, 0, ' ', toolkit::FrameDouble, " MENSAJE DE ERROR ");
     toolkit::Siren(3);
     toolkit::WriteAt(12, 8, fg, bg, " EL VALOR PERMITIDO PARA LA \"POSICIONMENU\" ES: [1  a  10]");
@@ -91,7 +92,7 @@ void CheckMenuRow(int16_t& row) {
     pc::con::Write("      LA POSICION EN  \"Y\"  DEL \"MENU DE BARRAS\"");
     toolkit::WriteAt(25, 19, fg, bg, "PULSE  <ENTER>  PARA CONTINUAR");
     toolkit::WaitEnter();
-    toolkit::RestoreScreen(SharedSnapshot);
+    message.Restore();
     row = 1;
   } else {
     toolkit::SetColors(Mono(0, 15), Mono(7, 0));
@@ -101,9 +102,9 @@ void CheckMenuRow(int16_t& row) {
 }
 
 void AboutBox() {
-  toolkit::ScreenSnapshot* under = nullptr;
-  toolkit::ScreenSnapshot* beforeButton = nullptr;
-  toolkit::SaveScreen(under);
+  toolkit::Snapshot under;
+  toolkit::Snapshot beforeButton;
+  under.Save();
   toolkit::DrawBox(18, 5, 55, 22, 15, 7, true, 0, ' ', toolkit::FrameDouble, " Acerca ");
   toolkit::WriteAt(27, 8, 0, 7, "Kelvarno");
   toolkit::WriteAt(30, 10, 0, 7, "Versión 4.0"_cp);
@@ -113,7 +114,7 @@ void AboutBox() {
   toolkit::WriteAt(1, 25, 0, 7, std::string(80, ' '));
   toolkit::WriteAt(2, 25, 0, 7, kBrand);
 
-  toolkit::SaveScreen(beforeButton);
+  beforeButton.Save();
   DrawOkButton(30, 19, 19, kOkRaised);
   ReadOkKey();
 
@@ -122,10 +123,10 @@ void AboutBox() {
   toolkit::Wait(150);
   DrawOkButton(30, 20, 19, {15, 0, 0, 7, 15, 0});
   toolkit::Wait(100);
-  toolkit::RestoreScreen(beforeButton);
+  beforeButton.Restore();
   DrawOkButton(30, 19, 19, kOkRaised);
   toolkit::Wait(300);
-  toolkit::RestoreScreen(under);
+  under.Restore();
 }
 
 void RunKelvarno() {

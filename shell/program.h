@@ -6,14 +6,11 @@
 #include <string>
 
 #include "shell/menu.h"
-#include "toolkit/screen.h"
 
 namespace shell {
 
 extern bool Dos71;
 extern MenuBar ProgramMenu;
-// Used around the simulations and demonstrations, by the date box and CheckMenuRow.
-extern toolkit::ScreenSnapshot* SharedSnapshot;
 
 // Start-up in its order, then the menu loop; never returns.
 [[noreturn]] void RunKelvarno();

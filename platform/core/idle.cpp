@@ -39,7 +39,7 @@ void EndOfScriptCheck(bool idle) {
 
 bool ForegroundDrew() {
   auto& m = M();
-  return std::memcmp(m.streakVram.data(), m.vram.data(), 4000) != 0;
+  return std::memcmp(m.streakVram.data(), m.vram.data(), video::kBytes) != 0;
 }
 
 void ResetStreak() {
@@ -152,11 +152,11 @@ void WaitForKey() {
   }
 }
 
-void TrackHookDrawing(const std::array<uint8_t, 4000>& before) {
+void TrackHookDrawing(const std::array<uint8_t, video::kBytes>& before) {
   // What a hook draws (the clock) is not the foreground drawing between polls.
   auto& m = M();
   if (m.pollStreak == 0) return;
-  for (int i = 0; i < 4000; ++i)
+  for (int i = 0; i < video::kBytes; ++i)
     if (m.vram[i] != before[i]) m.streakVram[i] = m.vram[i];
 }
 

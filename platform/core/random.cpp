@@ -56,3 +56,10 @@ uint64_t State() { return core::M().randomState; }
 void SetState(uint64_t state) { core::M().randomState = state; }
 
 }  // namespace pc::rnd
+
+namespace pc::rnd {
+
+std::optional<uint64_t> SeedSetting() { return core::M().settings.seed; }
+const std::vector<int>& ForcedSetting() { return core::M().settings.forcedRandom; }
+
+}  // namespace pc::rnd

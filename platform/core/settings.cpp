@@ -12,16 +12,14 @@
 #include <utility>
 
 #include "platform/core/shown_value.h"
+#include "platform/setting.h"
 
 namespace pc::core {
 namespace {
 
 Settings g_settings;
 
-const char* Env(const char* name) {
-  const char* v = std::getenv(name);
-  return (v && *v) ? v : nullptr;
-}
+using setting::Env;
 
 bool ParseInt(const std::string& s, int64_t& out, int64_t lo, int64_t hi) {
   if (s.empty() || s.size() > 18) return false;
@@ -50,26 +48,7 @@ bool ValidDateTime(const std::string& s) {
   return d <= maxDay;
 }
 
-// A setting that takes one of a few words; unset leaves `out` alone.
-template <class T>
-bool Choice(const char* name, T& out, std::initializer_list<std::pair<std::string_view, T>> options,
-            std::string& error) {
-  const char* v = Env(name);
-  if (!v) return true;
-  std::string expected;
-  size_t i = 0;
-  for (const auto& [word, value] : options) {
-    if (word == v) {
-      out = value;
-      return true;
-    }
-    expected += (i == 0 ? "" : i + 1 == options.size() ? " or " : ", ");
-    expected += word;
-    ++i;
-  }
-  error = std::string(name) + "=" + ShownValue(v) + ": expected " + expected;
-  return false;
-}
+using setting::Choice;
 
 // The script file: a regular file of a script's size, read without ever blocking (a
 // FIFO) or growing without bound (/dev/zero).
@@ -107,44 +86,6 @@ bool ReadKeysFile(const char* path, std::string& out, std::string& error) {
     }
   }
   ::close(fd);
-  return true;
-}
-
-// Five comma-separated items, each one character of `allowed`.
-bool FiveItems(const std::string& text, std::string_view allowed, std::string& items) {
-  items.clear();
-  for (size_t i = 0; i < text.size(); ++i) {
-    const bool comma = i % 2 == 1;
-    if (comma ? text[i] != ',' : allowed.find(text[i]) == std::string_view::npos) return false;
-    if (!comma) items += text[i];
-  }
-  return items.size() == 5 && text.size() == 9;
-}
-
-// The fixed workload and the trace of the scheduling simulations.
-bool ReadWorkload(Settings& s, const std::string& program, std::string& error) {
-  s.prefix.clear();
-  for (char c : program) s.prefix += char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  s.prefix += '_';
-  const std::string times = s.prefix + "TIEMPOS", classes = s.prefix + "PRIORIDADES",
-                    blocks = s.prefix + "BLOQUEOS", trace = s.prefix + "TRAZA";
-  std::string items;
-  if (const char* v = Env(times.c_str())) {
-    if (!FiveItems(v, "0123456789", items)) {
-      error = times + "=" + ShownValue(v) + ": expected five CPU times from 0 to 9, comma-separated (3,5,2,4,1)";
-      return false;
-    }
-    for (char c : items) s.fixedTimes.push_back(c - '0');
-  }
-  if (const char* v = Env(classes.c_str())) {
-    if (!FiveItems(v, "AMB", items)) {
-      error = classes + "=" + ShownValue(v) + ": expected five classes A, M or B, comma-separated (A,M,B,A,B)";
-      return false;
-    }
-    s.fixedClasses = items;
-  }
-  if (!Choice(blocks.c_str(), s.blocks, {{"si", true}, {"no", false}}, error)) return false;
-  if (const char* v = Env(trace.c_str())) s.traceFile = v;
   return true;
 }
 
@@ -187,7 +128,7 @@ constexpr ProgramSetting kMachineSettings[] = {
 
 std::span<const ProgramSetting> MachineSettings() { return kMachineSettings; }
 
-bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal, const std::string& program) {
+bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal) {
   s = Settings{};
   auto bad = [&](const char* name, const std::string& value, const char* expected) {
     error = std::string(name) + "=" + ShownValue(value) + ": expected " + expected;
@@ -260,12 +201,20 @@ bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal, const 
   }
   // The serial port knows its line's forms and names them when it opens the line.
   if (const char* v = Env("PC_COM1")) s.com1 = v;
-  if (!program.empty() && !ReadWorkload(s, program, error)) return false;
   g_settings = s;
   return true;
 }
 
 }  // namespace pc::core
+
+namespace pc::setting {
+
+const char* Env(const char* name) {
+  const char* v = std::getenv(name);
+  return (v && *v) ? v : nullptr;
+}
+
+}  // namespace pc::setting
 
 namespace pc::core {
 void SetSettings(const Settings& s) { g_settings = s; }

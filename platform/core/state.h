@@ -16,6 +16,7 @@
 #include "platform/host/audio.h"
 #include "platform/host/frontend.h"
 #include "platform/interrupts.h"
+#include "platform/video.h"
 
 namespace pc::core {
 
@@ -28,7 +29,7 @@ struct Machine {
   std::string programName = "pc";
 
   // Video memory and the BIOS data area (segment 0040h).
-  std::array<uint8_t, 4000> vram{};
+  std::array<uint8_t, video::kBytes> vram{};
   std::array<uint8_t, 256> bda{};
 
   // Interrupts.
@@ -54,12 +55,12 @@ struct Machine {
   int pollsWithoutWait = 0;  // polls since the program last slept, on any account
   int pollStreak = 0;
   int64_t streakStartUs = 0;
-  std::array<uint8_t, 4000> streakVram{};
+  std::array<uint8_t, video::kBytes> streakVram{};
   bool inSafePoint = false;
 
   // Presentation.
   std::unique_ptr<host::FrontEnd> frontEnd;
-  std::array<uint8_t, 4000> presented{};
+  std::array<uint8_t, video::kBytes> presented{};
   host::ScreenState presentedState;
   bool everPresented = false;
   int64_t lastPresentNs = 0;
@@ -126,7 +127,7 @@ void ResetConsole();
 [[noreturn]] void EndRun(int status);
 int64_t NextTickUs();
 void IdlePollResult(bool found);
-void TrackHookDrawing(const std::array<uint8_t, 4000>& before);
+void TrackHookDrawing(const std::array<uint8_t, video::kBytes>& before);
 int BufferedKeys();
 void InstallBiosVectors();
 void ScriptMouseRead();

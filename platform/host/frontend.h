@@ -21,7 +21,7 @@ struct Leds {
 };
 
 struct ScreenState {
-  const uint8_t* cells = nullptr;  // 4000 bytes of video memory
+  const uint8_t* cells = nullptr;  // video memory, video::kBytes bytes
   int cursorCol = 1, cursorRow = 1;  // 1-based screen cell of the hardware cursor
   CursorShape cursor = CursorShape::Line;
   bool pointerShown = false;  // mouse pointer, drawn over the cell with swapped colours

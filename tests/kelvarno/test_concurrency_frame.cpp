@@ -13,6 +13,7 @@
 #include "platform/core/machine_internal.h"
 #include "platform/heap.h"
 #include "platform/random.h"
+#include "shell/commands.h"
 #include "shell/program.h"
 #include "toolkit/screen.h"
 #include "tests/kelvarno/test_toolkit_cells.h"
@@ -172,9 +173,9 @@ TEST(DemoHeap, TwentyQuitRoundTripsOfEachDemoGiveTheHeapAndTheScreenBack) {
     const char* leave;  // keys after Esc's confirmation
   };
   const Case cases[] = {
-      {135, "idle Enter", ""},
-      {136, "idle Enter idle \"3\" Enter", " idle \"N\""},
-      {137, "idle Enter", " idle \"N\""},
+      {shell::command::ProducerConsumer, "idle Enter", ""},
+      {shell::command::Barbershop, "idle Enter idle \"3\" Enter", " idle \"N\""},
+      {shell::command::Philosophers, "idle Enter", " idle \"N\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.code));

@@ -18,6 +18,7 @@
 #include "platform/heap.h"
 #include "platform/interrupts.h"
 #include "platform/video.h"
+#include "shell/commands.h"
 #include "shell/error_box.h"
 #include "shell/program.h"
 #include "systools/clock.h"
@@ -79,7 +80,7 @@ TEST_F(ToolParts, PanelFormatsAndFigures) {
 TEST_F(ToolParts, TheDialogRecordNeeds4000FreeBytesAndIsGivenBack) {
   Start("idle Esc");
   const size_t before = pc::heap::FreeTotal();
-  shell::Dispatch(63);
+  shell::Dispatch(shell::command::ChangeDir);
   EXPECT_EQ(pc::heap::FreeTotal(), before);
 
   // With less than 4000 bytes free the command does nothing at all.
@@ -87,7 +88,8 @@ TEST_F(ToolParts, TheDialogRecordNeeds4000FreeBytesAndIsGivenBack) {
   std::vector<void*> taken;
   while (pc::heap::FreeTotal() >= 4000) taken.push_back(pc::heap::Alloc(512));
   const std::string screen = cells::Screen();
-  for (uint8_t code : {63, 64, 65, 105, 120}) {
+  using namespace shell::command;
+  for (uint8_t code : {ChangeDir, MakeDir, RemoveDir, DeleteFile, RenameFile}) {
     EXPECT_FALSE(Ends([&] { shell::Dispatch(code); })) << int(code) << " waited for a key";
     EXPECT_EQ(cells::Screen(), screen) << int(code);
   }
@@ -163,7 +165,8 @@ TEST_F(ToolParts, CurrentDirectoryRemovedWhileTheDialogIsOpen) {
 
 TEST_F(ToolParts, EveryToolMeetsAnUnusableDriveWithTheRecoveryQuestion) {
   using namespace pc::literals;
-  for (uint8_t code : {63, 64, 65, 102, 105, 120}) {
+  using namespace shell::command;
+  for (uint8_t code : {ChangeDir, MakeDir, RemoveDir, CopyFile, DeleteFile, RenameFile}) {
     fs::current_path(dir_);
     fs::create_directory("gone");
     fs::current_path("gone");

@@ -11,6 +11,7 @@
 #include "platform/dos.h"
 #include "platform/heap.h"
 #include "platform/video.h"
+#include "shell/commands.h"
 #include "shell/error_box.h"
 #include "shell/menu.h"
 #include "shell/program.h"
@@ -275,10 +276,10 @@ TEST(KelvarnoHeap, HundredMenuRoundTripsGiveTheHeapBack) {
   const size_t afterStart = pc::heap::FreeTotal();
   for (int i = 0; i < 100; ++i) {
     const uint8_t code = shell::RunMenu(shell::ProgramMenu);
-    ASSERT_EQ(code, 112) << "trip " << i;
+    ASSERT_EQ(code, shell::command::About) << "trip " << i;
     shell::Dispatch(code);
     shell::ShowErrorBox(2);
-    shell::Dispatch(130);
+    shell::Dispatch(shell::command::Spf);
     EXPECT_EQ(pc::heap::FreeTotal(), afterStart) << "trip " << i;
   }
   systools::ClockRemove();

@@ -14,6 +14,7 @@
 #include "toolkit/input.h"
 #include "tests/kelvarno/test_toolkit_cells.h"
 #include "toolkit/screen.h"
+#include "toolkit/snapshot.h"
 
 namespace {
 
@@ -224,6 +225,8 @@ TEST_F(Screen, ButtonOnlyAtValidPlaces) {
   EXPECT_EQ(Text(9, 11, 4), "╚══╝"_cp);
 }
 
+// The raw save and restore are tested as themselves here; the program uses them
+// through the scoped Snapshot.
 TEST_F(Screen, SnapshotsNestAndRestoreInReverseOrder) {
   WriteAt(1, 1, 7, 0, "first");
   ScreenSnapshot* a = nullptr;
@@ -251,6 +254,36 @@ TEST_F(Screen, RepaintLeavesRowOneAndKeepsTheSnapshot) {
   EXPECT_EQ(Text(1, 2, 4), "....");
   ASSERT_NE(s, nullptr);
   RestoreScreen(s);
+}
+
+TEST_F(Screen, AScopedSnapshotGivesScreenAndBlockBackOnEveryWayOut) {
+  const size_t freeBefore = pc::heap::FreeTotal();
+  auto early = [](bool leave) {
+    Snapshot shot;
+    shot.Save();
+    WriteAt(1, 1, 7, 0, "inside");
+    if (leave) return;
+    shot.Restore();
+    WriteAt(1, 2, 7, 0, "after");
+  };
+  early(true);
+  EXPECT_EQ(Text(1, 1, 6), "......") << "an early return restores";
+  early(false);
+  EXPECT_EQ(Text(1, 1, 6), "......");
+  EXPECT_EQ(Text(1, 2, 5), "after") << "restored once, where it was asked";
+  EXPECT_EQ(pc::heap::FreeTotal(), freeBefore);
+
+  // A run ended underneath leaves the screen as it stands, as the program's own end
+  // does, and still gives the block back.
+  Blank();
+  EXPECT_TRUE(cells::Ends([] {
+    Snapshot shot;
+    shot.Save();
+    WriteAt(1, 1, 7, 0, "box");
+    toolkit::WaitEnter();
+  }));
+  EXPECT_EQ(Text(1, 1, 3), "box");
+  EXPECT_EQ(pc::heap::FreeTotal(), freeBefore);
 }
 
 TEST(ScreenHeap, SaveScreenWithExactly4000FreeSucceeds) {

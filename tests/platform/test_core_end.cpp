@@ -49,7 +49,7 @@ TEST_P(ProgramEnd, ExitsWithItsOwnStatusAfterALastDump) {
     setenv("PC_KEYS", "", 1);
     static char name[] = "ending";
     char* argv[] = {name, nullptr};
-    pc::Boot(1, argv, {"ending", "1.0", "test", ""});
+    pc::Boot(1, argv, {{"ending", "1.0", "test", ""}});
     pc::con::Write("adios");
     e.end();
     _exit(99);
@@ -94,7 +94,7 @@ TEST(ProgramStop, AfterAStopTheTicksOfTheStoppedTimeAreCountedNotBurst) {
     setenv("PC_KEYS", "wait=100000", 1);
     static char name[] = "stopped";
     char* argv[] = {name, nullptr};
-    pc::Boot(1, argv, {"stopped", "1.0", "test", ""});
+    pc::Boot(1, argv, {{"stopped", "1.0", "test", ""}});
     g_prevTimer = pc::irq::GetVector(pc::irq::kTimer);
     pc::irq::SetVector(pc::irq::kTimer, &BurstHook);
     uint32_t t0 = pc::bios::TickCount();

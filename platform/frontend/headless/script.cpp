@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/machine.h"
 #include "platform/core/machine_internal.h"
 #include "platform/core/shown_value.h"
 #include "platform/core/state.h"
@@ -91,11 +92,11 @@ bool ParseCell(const std::string& s, int& col, int& row) {
 
 // The screen as text, cached until video memory changes.
 bool ScreenHas(const std::string& utf8) {
-  static std::array<uint8_t, 4000> seen{};
+  static std::array<uint8_t, video::kBytes> seen{};
   static std::string rows;
   static bool valid = false;
   auto& m = M();
-  if (!valid || std::memcmp(seen.data(), m.vram.data(), 4000) != 0) {
+  if (!valid || std::memcmp(seen.data(), m.vram.data(), video::kBytes) != 0) {
     seen = m.vram;
     rows.clear();
     for (int r = 0; r < 25; ++r) {
@@ -267,3 +268,14 @@ std::string ScriptPosition() {
 }
 
 }  // namespace pc::core
+
+namespace pc {
+
+void FollowScript(std::string_view script) {
+  core::Script next;
+  std::string error;
+  if (!core::ParseScript(std::string(script), next, error)) core::Fail(error);
+  core::M().script = next;
+}
+
+}  // namespace pc

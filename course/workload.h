@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace pc::workload {
+namespace course::workload {
 
 // The CPU time fixed for process 1..5, if any. A fixed 0 where the method draws no 0
 // ends the program with one line naming the setting, status 2.
@@ -27,4 +27,4 @@ void Fix(const std::vector<int>& times, const std::string& classes);
 const std::vector<int>& FixedTimes();
 const std::string& FixedClasses();
 
-}  // namespace pc::workload
+}  // namespace course::workload

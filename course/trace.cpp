@@ -1,14 +1,15 @@
 // The teaching trace: a simulated clock and every process's figures, worked out from
 // the states the simulation code draws, written as JSON Lines when a file is named.
-#include "platform/trace.h"
+#include "course/trace.h"
 
 #include <cstdio>
 
-#include "platform/core/machine_internal.h"
-#include "platform/core/state.h"
-#include "platform/host/trace_file.h"
+#include "course/settings.h"
+#include "course/trace_file.h"
+#include "platform/machine.h"
+#include "platform/random.h"
 
-namespace pc::trace {
+namespace course::trace {
 namespace {
 
 struct Process {
@@ -68,7 +69,7 @@ std::string List(const std::vector<T>& values) {
   return out + "]";
 }
 
-bool Writing() { return host::TraceFileOpen(); }
+bool Writing() { return TraceFileOpen(); }
 
 // Every line starts with what it is, the method and the second.
 std::string Head(std::string_view event) {
@@ -76,7 +77,7 @@ std::string Head(std::string_view event) {
          ",\"segundo\":" + std::to_string(g_run.second);
 }
 
-void Write(const std::string& line) { host::AppendTraceLine(line + "}"); }
+void Write(const std::string& line) { AppendTraceLine(line + "}"); }
 
 Process& At(int process) {
   if (process < 0) process = 0;
@@ -90,9 +91,9 @@ Process& At(int process) {
 }
 
 void WriteStart(const int32_t* times, std::string_view classes) {
-  const core::Settings& s = core::M().settings;
+  const Settings& s = CurrentSettings();
   std::vector<int32_t> drawn(times + 1, times + 1 + kWorkload);
-  std::string line = Head("inicio") + ",\"programa\":" + Quoted(core::M().programName) +
+  std::string line = Head("inicio") + ",\"programa\":" + Quoted(pc::ProgramName()) +
                      ",\"tiempos\":" + List(drawn) + ",\"prioridades\":";
   if (classes.empty()) {
     line += "null";
@@ -101,8 +102,8 @@ void WriteStart(const int32_t* times, std::string_view classes) {
     for (size_t i = 0; i < classes.size(); ++i) line += (i ? "," : "") + Quoted(classes.substr(i, 1));
     line += "]";
   }
-  line += ",\"semilla\":" + (s.seed ? std::to_string(*s.seed) : std::string("null"));
-  line += ",\"azar_forzado\":" + List(s.forcedRandom);
+  line += ",\"semilla\":" + (pc::rnd::SeedSetting() ? std::to_string(*pc::rnd::SeedSetting()) : std::string("null"));
+  line += ",\"azar_forzado\":" + List(pc::rnd::ForcedSetting());
   line += std::string(",\"tiempos_fijados\":") + (s.fixedTimes.empty() ? "false" : "true");
   line += std::string(",\"prioridades_fijadas\":") + (s.fixedClasses.empty() ? "false" : "true");
   line += std::string(",\"bloqueos\":") + (s.blocks ? "true" : "false");
@@ -223,4 +224,4 @@ const Figures& LastFigures() { return g_figures; }
 
 void OnSummary(void (*callback)()) { g_onSummary = callback; }
 
-}  // namespace pc::trace
+}  // namespace course::trace

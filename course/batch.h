@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace pc::batch {
+namespace course::batch {
 
 bool Active();
 // Replaces what is left of the scripted user's steps (the PC_KEYS steps).
@@ -12,4 +12,4 @@ void Follow(std::string_view script);
 // Text of the report, to standard output.
 void Print(std::string_view text);
 
-}  // namespace pc::batch
+}  // namespace course::batch

@@ -1,28 +1,28 @@
 // The fixed workload of the scheduling simulations, from the settings or fixed by the
 // program itself (the comparison of the five methods).
-#include "platform/workload.h"
+#include "course/workload.h"
 
-#include "platform/core/machine_internal.h"
-#include "platform/core/state.h"
+#include "course/settings.h"
+#include "platform/machine.h"
 #include "platform/random.h"
 
-namespace pc::workload {
+namespace course::workload {
 
 std::optional<int32_t> FixedCpuTime(int process, bool zeroAllowed) {
-  const core::Settings& s = core::M().settings;
+  const Settings& s = CurrentSettings();
   if (s.fixedTimes.size() != 5 || process < 1 || process > 5) return std::nullopt;
   const int t = s.fixedTimes[size_t(process - 1)];
   if (t == 0 && !zeroAllowed) {
     std::string text;
     for (int v : s.fixedTimes) text += (text.empty() ? "" : ",") + std::to_string(v);
-    core::Fail(s.prefix + "TIEMPOS=" + text + ": expected times from 1 to 9 for this method, which runs no process of 0 seconds");
+    pc::Fail(s.prefix + "TIEMPOS=" + text + ": expected times from 1 to 9 for this method, which runs no process of 0 seconds");
   }
   return t;
 }
 
 int PriorityDraw(int process) {
-  const std::string& classes = core::M().settings.fixedClasses;
-  if (classes.size() != 5 || process < 1 || process > 5) return rnd::Random(3);
+  const std::string& classes = CurrentSettings().fixedClasses;
+  if (classes.size() != 5 || process < 1 || process > 5) return pc::rnd::Random(3);
   switch (classes[size_t(process - 1)]) {
     case 'A': return 1;
     case 'M': return 2;
@@ -30,17 +30,17 @@ int PriorityDraw(int process) {
   }
 }
 
-bool BlockDraw(int32_t k) { return rnd::Random(10) == k && BlocksOn(); }
+bool BlockDraw(int32_t k) { return pc::rnd::Random(10) == k && BlocksOn(); }
 
-bool BlocksOn() { return core::M().settings.blocks; }
+bool BlocksOn() { return CurrentSettings().blocks; }
 
 void Fix(const std::vector<int>& times, const std::string& classes) {
-  core::Settings& s = core::M().settings;
+  Settings& s = CurrentSettings();
   s.fixedTimes = times;
   s.fixedClasses = classes;
 }
 
-const std::vector<int>& FixedTimes() { return core::M().settings.fixedTimes; }
-const std::string& FixedClasses() { return core::M().settings.fixedClasses; }
+const std::vector<int>& FixedTimes() { return CurrentSettings().fixedTimes; }
+const std::string& FixedClasses() { return CurrentSettings().fixedClasses; }
 
-}  // namespace pc::workload
+}  // namespace course::workload

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pc::trace {
+namespace course::trace {
 
 enum class State { Ready, Running, Blocked, Finished };  // Listo, Ejecución, Bloqueado, Terminado
 
@@ -49,4 +49,4 @@ const Figures& LastFigures();
 // Called after every summary (the comparison ends the endless stream there).
 void OnSummary(void (*callback)());
 
-}  // namespace pc::trace
+}  // namespace course::trace

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-namespace pc::host {
+namespace course {
 
 bool OpenTraceFile(const std::string& path);
 bool TraceFileOpen();
 void AppendTraceLine(std::string_view line);
 void CloseTraceFile();
 
-}  // namespace pc::host
+}  // namespace course

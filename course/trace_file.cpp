@@ -1,17 +1,17 @@
-#include "platform/host/trace_file.h"
+#include "course/trace_file.h"
 
 #include <cstdio>
 
 #include "platform/host/output_file.h"
 
-namespace pc::host {
+namespace course {
 namespace {
 FILE* g_file = nullptr;
 }
 
 bool OpenTraceFile(const std::string& path) {
   CloseTraceFile();
-  g_file = OpenOutputFile(path, true);
+  g_file = pc::host::OpenOutputFile(path, true);
   return g_file != nullptr;
 }
 
@@ -29,4 +29,4 @@ void CloseTraceFile() {
   g_file = nullptr;
 }
 
-}  // namespace pc::host
+}  // namespace course

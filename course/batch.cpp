@@ -1,0 +1,18 @@
+#include "course/batch.h"
+
+#include <cstdio>
+
+#include "platform/machine.h"
+
+namespace course::batch {
+
+bool Active() { return pc::BatchRun(); }
+
+void Follow(std::string_view script) { pc::FollowScript(script); }
+
+void Print(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace course::batch

@@ -1,0 +1,42 @@
+// Reading settings from the environment by the machine's rules, for the machine and the
+// libraries above it: an empty value is no value, and a malformed one is named in one
+// line with what it expects.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/core/shown_value.h"
+
+namespace pc::setting {
+
+// A value as an error line shows it: control characters escaped, a long value cut.
+using core::ShownValue;
+
+// The value of `name`, nullptr when it is unset or empty.
+const char* Env(const char* name);
+
+// A setting that takes one of a few words; unset leaves `out` alone.
+template <class T>
+bool Choice(const char* name, T& out, std::initializer_list<std::pair<std::string_view, T>> options,
+            std::string& error) {
+  const char* v = Env(name);
+  if (!v) return true;
+  std::string expected;
+  size_t i = 0;
+  for (const auto& [word, value] : options) {
+    if (word == v) {
+      out = value;
+      return true;
+    }
+    expected += (i == 0 ? "" : i + 1 == options.size() ? " or " : ", ");
+    expected += word;
+    ++i;
+  }
+  error = std::string(name) + "=" + ShownValue(v) + ": expected " + expected;
+  return false;
+}
+
+}  // namespace pc::setting
