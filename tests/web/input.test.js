@@ -3,21 +3,11 @@
 // against the native tone log.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert');
 const lib = require('./lib');
 
-let site, browser;
-
-before(async () => {
-  site = await lib.serve();
-  browser = await lib.launch();
-});
-
-after(async () => {
-  await lib.close(browser);
-  if (site) site.server.close();
-});
+const env = lib.useBrowser();
 
 // A key as the browser reports it: a dead key first for an accent, then the letter.
 async function typeKey(page, key, text) {
@@ -28,20 +18,26 @@ async function typeKey(page, key, text) {
 }
 
 async function openKelvarno(settings = {}) {
-  const page = await lib.openPage(browser, site.base, 'kelvarno', { PC_DATETIME: lib.DATE, PC_SPEED: '8', ...settings });
+  const page = await lib.openPage(env.browser, env.base, 'kelvarno', { PC_DATETIME: lib.DATE, PC_SPEED: '8', ...settings });
   await lib.waitForText(page, 'Versión 4.0');
   await page.keyboard.press('Enter');
   await lib.waitForText(page, 'SE MUESTRA TODO');
   return page;
 }
 
-test('keys from the browser reach the program as the terminal\'s do, accents through dead keys included', async () => {
+// kelvarno at the prompt of "CREAR DIRECTORIO", reached with the browser's keys.
+async function atCreateDirectory() {
   const page = await openKelvarno();
   await page.keyboard.press('Enter');
   await lib.waitForText(page, 'CREAR DIRECTORIO');
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('Enter');
   await lib.waitForText(page, 'Crear Dir:');
+  return page;
+}
+
+test('keys from the browser reach the program as the terminal\'s do, accents through dead keys included', async () => {
+  const page = await atCreateDirectory();
   await page.keyboard.type('A');
   await typeKey(page, 'ñ', 'ñ');
   await typeKey(page, 'Dead');
@@ -58,12 +54,7 @@ test('keys from the browser reach the program as the terminal\'s do, accents thr
 });
 
 test('paste goes into the type-ahead queue, every character kept', async () => {
-  const page = await openKelvarno();
-  await page.keyboard.press('Enter');
-  await lib.waitForText(page, 'CREAR DIRECTORIO');
-  await page.keyboard.press('ArrowDown');
-  await page.keyboard.press('Enter');
-  await lib.waitForText(page, 'Crear Dir:');
+  const page = await atCreateDirectory();
   // More characters than the PC's 15-key buffer holds.
   const text = 'Planificación-de-procesos';
   await page.evaluate((t) => {
@@ -154,7 +145,7 @@ test('the speaker\'s Web Audio calls have the native tone log\'s frequencies and
   assert.strictEqual(native.status, 0, native.stderr);
   const wanted = native.tones.split('\n').filter((l) => / (tone|glide) /.test(l)).map((l) => l.replace(/^t=\d+ /, ''));
   assert.ok(wanted.length > 5, 'the run sounds');
-  const page = await lib.openPage(browser, site.base, 'kelvarno', settings, hookAudio);
+  const page = await lib.openPage(env.browser, env.base, 'kelvarno', settings, hookAudio);
   await lib.waitForExit(page);
   const calls = await page.evaluate(() => window.audioCalls);
   assert.deepStrictEqual(tonesOf(calls), wanted);

@@ -58,6 +58,22 @@ async function launch() {
   return browser;
 }
 
+// The site and a browser for the tests of one file: started before them, ended after.
+function useBrowser() {
+  const { before, after } = require('node:test');
+  const env = {};
+  before(async () => {
+    env.site = await serve();
+    env.base = env.site.base;
+    env.browser = await launch();
+  });
+  after(async () => {
+    await close(env.browser);
+    if (env.site) env.site.server.close();
+  });
+  return env;
+}
+
 async function close(browser) {
   if (!browser) return;
   const process = browser.process();
@@ -134,5 +150,5 @@ function runNative(program, settings, args = []) {
   return out;
 }
 
-module.exports = { DATE, WAIT_MS, serve, launch, close, openPage, dump, waitForText, waitForExit, screenLog,
+module.exports = { DATE, WAIT_MS, useBrowser, openPage, dump, waitForText, waitForExit, screenLog,
   splitDumps, runNative, execFileSync };

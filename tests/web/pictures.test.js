@@ -3,7 +3,7 @@
 // is the native framebuffer in the palette.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
 const os = require('node:os');
@@ -15,17 +15,7 @@ const SITE = path.resolve(__dirname, '../../build-web/site');
 const VGA = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
   0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF];
 
-let site, browser;
-
-before(async () => {
-  site = await lib.serve();
-  browser = await lib.launch();
-});
-
-after(async () => {
-  await lib.close(browser);
-  if (site) site.server.close();
-});
+const env = lib.useBrowser();
 
 // The pixels of a PNG screenshot (8-bit RGB or RGBA), as [r, g, b] by index.
 function decodePng(png) {
@@ -78,7 +68,7 @@ function videoMemory(page) {
 
 test('the menu is drawn with the VGA glyphs in the palette\'s colours, cell by cell', async () => {
   const settings = { PC_DATETIME: lib.DATE, PC_CLOCK: 'virtual', PC_KEYS: 'idle Enter idle' };
-  const page = await lib.openPage(browser, site.base, 'kelvarno', settings);
+  const page = await lib.openPage(env.browser, env.base, 'kelvarno', settings);
   await lib.waitForExit(page);
   assert.match(await lib.dump(page), /Directorio/);
   const vram = await videoMemory(page);
@@ -126,7 +116,7 @@ test('the goodbye screen is the native framebuffer in the palette', async () => 
   const [width, height] = [Number(header[1]), Number(header[2])];
   const pixels = picture.subarray(header[0].length);
   // Shown to a person (the real clock), the goodbye stays until a key.
-  const page = await lib.openPage(browser, site.base, 'parlix', { PC_DATETIME: lib.DATE, args: '--adios' });
+  const page = await lib.openPage(env.browser, env.base, 'parlix', { PC_DATETIME: lib.DATE, args: '--adios' });
   await page.waitForFunction(() => document.getElementById('screen').height === 480, { timeout: lib.WAIT_MS });
   const used = new Set(pixels);
   const differences = (shot) => {

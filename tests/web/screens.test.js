@@ -3,7 +3,7 @@
 // headless dumps byte for byte.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert');
 const lib = require('./lib');
 
@@ -51,17 +51,7 @@ const CASES = [
   },
 ];
 
-let site, browser;
-
-before(async () => {
-  site = await lib.serve();
-  browser = await lib.launch();
-});
-
-after(async () => {
-  await lib.close(browser);
-  if (site) site.server.close();
-});
+const env = lib.useBrowser();
 
 for (const c of CASES) {
   test(c.name, async () => {
@@ -71,7 +61,7 @@ for (const c of CASES) {
     assert.strictEqual(native.status, 0, `the native run failed: ${native.stderr}`);
     assert.ok(native.dumps.length > 1, 'the script dumps');
     // The run ends with its script, as a headless one does, with the same last dump.
-    const page = await lib.openPage(browser, site.base, c.program, { ...settings, PC_SCREEN_LOG: LOG });
+    const page = await lib.openPage(env.browser, env.base, c.program, { ...settings, PC_SCREEN_LOG: LOG });
     await lib.waitForExit(page);
     assert.strictEqual(await page.evaluate(() => window.pcPage.exitStatus), 0);
     const shown = lib.splitDumps(await lib.screenLog(page, LOG));

@@ -9,6 +9,7 @@
 
 #include "platform/frontend/web/page.h"
 #include "platform/host/wait.h"
+#include "platform/host/watches.h"
 
 namespace pc::host {
 namespace {
@@ -18,22 +19,7 @@ namespace {
 constexpr double kYieldEveryMs = 20;
 double g_lastYieldMs = 0;
 
-struct Watch {
-  int fd;
-  void (*ready)();
-};
-std::vector<Watch> g_watches;
-
 }  // namespace
-
-void WatchFd(int fd, void (*ready)()) {
-  UnwatchFd(fd);
-  g_watches.push_back({fd, ready});
-}
-
-void UnwatchFd(int fd) {
-  std::erase_if(g_watches, [fd](const Watch& w) { return w.fd == fd; });
-}
 
 bool WaitHost(int64_t timeoutNs, int) {
   const double now = emscripten_get_now();
@@ -43,7 +29,7 @@ bool WaitHost(int64_t timeoutNs, int) {
   }
   // The page's only descriptor is its serial device: a byte there readies every watch.
   if (pc_page_serial_waiting()) {
-    std::vector<Watch> watches = g_watches;  // a ready callback may unwatch
+    std::vector<Watch> watches = Watches();  // a ready callback may unwatch
     for (auto& w : watches) w.ready();
   }
   return pc_page_input_waiting() != 0;
