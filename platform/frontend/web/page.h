@@ -16,6 +16,10 @@ int pc_page_take_event(int* fields, char* name, int nameSize);
 int pc_page_input_waiting(void);
 // Bytes from the other tab wait on the serial device.
 int pc_page_serial_waiting(void);
+// COM1's line taken (1) or given back (0: the other tab sees the cable go).
+void pc_page_serial_opened(int open);
+// Whether the other tab's line went away (told once, after its last byte).
+int pc_page_serial_gone(void);
 // Lets the page's event loop run for up to ms milliseconds, less when input comes.
 void pc_page_wait(int ms);
 // The speaker: a square tone from program time atMs on (hz 0 is silence), a sweep.

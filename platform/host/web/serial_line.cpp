@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/core/shown_value.h"
+#include "platform/frontend/web/page.h"
 #include "platform/host/serial_line.h"
 
 namespace pc::host::serial {
@@ -24,15 +25,17 @@ bool Open(const std::string& setting, Line& out, std::string& error) {
     return false;
   }
   out.info = "COM1: el cable lleva a otra pestaña de este navegador";
+  pc_page_serial_opened(1);
   return true;
 }
 
-// The channel never hangs up.
+// A tab whose peer went waits for the program to end; it takes no new peer.
 bool Reopen(Line&) { return false; }
 
 long Receive(Line& line, uint8_t* buffer, size_t size) {
   ssize_t n = ::read(line.fd, buffer, size);
-  return n > 0 ? long(n) : 0;
+  if (n > 0) return long(n);
+  return pc_page_serial_gone() ? -1 : 0;
 }
 
 long Send(Line& line, const uint8_t* bytes, size_t size) {
@@ -45,8 +48,10 @@ int Accept(Line&) { return -1; }
 void Drop(int fd) { ::close(fd); }
 
 void Close(Line& line) {
-  if (line.fd >= 0) ::close(line.fd);
+  if (line.fd < 0) return;
+  ::close(line.fd);
   line.fd = -1;
+  pc_page_serial_opened(0);
 }
 
 void Adopt(int fd, Line& out) {

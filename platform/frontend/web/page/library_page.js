@@ -26,6 +26,13 @@ mergeInto(LibraryManager.library, {
   pc_page_serial_waiting: function () {
     return Module.page.serialWaiting() ? 1 : 0;
   },
+  pc_page_serial_opened: function (open) {
+    Module.page.serialOpen = !!open;
+    if (!open) Module.page.serial.hangUp();
+  },
+  pc_page_serial_gone: function () {
+    return Module.page.serial.gone() ? 1 : 0;
+  },
   pc_page_wait__deps: ['$Asyncify'],
   pc_page_wait: function (ms) {
     return Asyncify.handleSleep(function (wakeUp) {

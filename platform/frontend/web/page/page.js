@@ -208,12 +208,17 @@
   var serial = (function () {
     var incoming = [];
     var outgoing = [];
+    var hungUp = false;  // the other tab's program closed its line, not yet told ours
     var me = Math.random().toString(36).slice(2);
     var channel = window.BroadcastChannel ? new BroadcastChannel('pc-com1') : null;
     if (channel) {
       channel.onmessage = function (m) {
         if (m.data.from === me) return;
-        for (var i = 0; i < m.data.bytes.length; ++i) incoming.push(m.data.bytes[i]);
+        if (m.data.hangup) {
+          hungUp = true;
+        } else {
+          for (var i = 0; i < m.data.bytes.length; ++i) incoming.push(m.data.bytes[i]);
+        }
         if (wake) wake();
       };
     }
@@ -227,7 +232,18 @@
         if (!outgoing.length) setTimeout(flush, 0);
         outgoing.push(b);
       },
-      waiting: function () { return incoming.length > 0; },
+      // Our end closes (the program ends, the tab goes): the other side sees the cable go.
+      hangUp: function () {
+        flush();
+        if (channel) channel.postMessage({ from: me, hangup: true });
+      },
+      // Whether the other end went, once its bytes are all read; told once.
+      gone: function () {
+        if (!hungUp || incoming.length) return false;
+        hungUp = false;
+        return true;
+      },
+      waiting: function () { return incoming.length > 0 || hungUp; },
     };
   })();
 
@@ -350,6 +366,7 @@
     takeEvent: function () { return events.shift(); },
     inputWaiting: function () { return events.length > 0; },
     serialWaiting: function () { return serial.waiting(); },
+    serialOpen: false,
     firstFrameMs: function () { return firstFrameMs; },
     exitStatus: null,
     module: null,
@@ -390,6 +407,7 @@
   ['mousedown', 'mouseup', 'mousemove'].forEach(function (type) { $('screen').addEventListener(type, onMouse); });
   $('screen').addEventListener('contextmenu', function (e) { e.preventDefault(); });
   window.addEventListener('resize', fit);
+  window.addEventListener('pagehide', function () { if (page.serialOpen) serial.hangUp(); });
   makeAudio();
   if (!window.AudioContext) $('sound-note').textContent = 'Este navegador no tiene Web Audio: el altavoz queda mudo.';
 
