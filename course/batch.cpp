@@ -15,4 +15,16 @@ void Print(std::string_view text) {
   std::fflush(stdout);
 }
 
+bool ReadLine(std::string& line) {
+  line.clear();
+  for (int c; (c = std::getchar()) != EOF;) {
+    if (c == '\n') return true;
+    line += char(c);
+  }
+  return !line.empty();
+}
+
+bool InputIsTerminal() { return pc::StandardInputIsTerminal(); }
+bool OutputIsTerminal() { return pc::StandardOutputIsTerminal(); }
+
 }  // namespace course::batch

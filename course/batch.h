@@ -1,7 +1,8 @@
-// A batch run (ProgramInfo::batchSwitch): the program is its own scripted user and
+// A batch run (ProgramInfo::batchSwitches): the program is its own scripted user and
 // prints a report instead of showing screens.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace course::batch {
@@ -11,5 +12,10 @@ bool Active();
 void Follow(std::string_view script);
 // Text of the report, to standard output.
 void Print(std::string_view text);
+// A line of standard input without its end (false at its end), for answers typed or
+// given in a file.
+bool ReadLine(std::string& line);
+bool InputIsTerminal();
+bool OutputIsTerminal();
 
 }  // namespace course::batch

@@ -28,6 +28,7 @@ struct Run {
   int running = 0;
   std::vector<Process> processes;  // indexed by process number
   std::vector<int> finishOrder;
+  std::vector<Mark> marks;
 };
 
 Run g_run;
@@ -124,6 +125,7 @@ void Start(std::string_view method, const int32_t* times, std::string_view class
 void Arrive(int process, int32_t cpu) {
   if (!g_run.open) return;
   At(process);
+  g_run.marks.push_back({g_run.second, process, true, State::Ready});
   if (Writing())
     Write(Head("llegada") + ",\"proceso\":" + std::to_string(process) + ",\"cpu\":" + std::to_string(cpu));
 }
@@ -134,6 +136,7 @@ void Change(int process, State state, int32_t left) {
   if (p.hasState && p.state == state) return;
   p.hasState = true;
   p.state = state;
+  g_run.marks.push_back({g_run.second, process, false, state});
   switch (state) {
     case State::Running:
       g_run.running = process;
@@ -169,6 +172,8 @@ void Summary() {
   Figures f;
   f.method = g_run.method;
   f.finishOrder = g_run.finishOrder;
+  f.marks = g_run.marks;
+  f.seconds = g_run.second;
   for (int i = 1; i <= kWorkload; ++i) {
     const Process& p = At(i);
     ProcessFigures pf;

@@ -37,12 +37,21 @@ struct ProcessFigures {
   int64_t arrival = 0, firstRun = -1, finish = -1, cpu = 0;
   int64_t waiting = 0, turnaround = 0, response = 0;
 };
+// One state drawn (or a newcomer's arrival) at a second of the run, for its timelines.
+struct Mark {
+  int64_t second = 0;
+  int process = 0;
+  bool arrival = false;
+  State state = State::Ready;
+};
 struct Figures {
   std::string method;
   std::vector<ProcessFigures> processes;  // 1..5
   double waiting = 0, turnaround = 0, response = 0;  // averages
   std::vector<int> finishOrder;
   int blocks = 0;
+  std::vector<Mark> marks;  // in the order they came
+  int64_t seconds = 0;      // the clock at the summary
 };
 // The figures of the last summary.
 const Figures& LastFigures();

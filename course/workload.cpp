@@ -34,6 +34,8 @@ bool BlockDraw(int32_t k) { return pc::rnd::Random(10) == k && BlocksOn(); }
 
 bool BlocksOn() { return CurrentSettings().blocks; }
 
+void SetBlocks(bool on) { CurrentSettings().blocks = on; }
+
 void Fix(const std::vector<int>& times, const std::string& classes) {
   Settings& s = CurrentSettings();
   s.fixedTimes = times;

@@ -19,6 +19,8 @@ int PriorityDraw(int process);
 // blocks are switched off.
 bool BlockDraw(int32_t k);
 bool BlocksOn();
+// Switches the block draws on or off for the rest of the run, as the setting would.
+void SetBlocks(bool on);
 
 // Fixes the workload for the rest of the run, as the settings would (times 1..5,
 // classes as letters A, M, B).

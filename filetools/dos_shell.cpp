@@ -3,8 +3,8 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "shell/error_box.h"
-#include "shell/fatal.h"
 #include "systools/clock.h"
+#include "systools/fatal.h"
 #include "toolkit/screen.h"
 #include "toolkit/snapshot.h"
 
@@ -18,7 +18,7 @@ void DosShell(std::string_view title, std::string_view programName) {
   }
   pc::con::SetCheckBreak(false);
   toolkit::SavedTextMode = static_cast<int16_t>(pc::con::LastMode());
-  shell::ShellUsed = true;
+  systools::ShellUsed = true;
 
   toolkit::Snapshot screen;
   screen.Save();

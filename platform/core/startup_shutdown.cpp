@@ -13,6 +13,7 @@
 #include "platform/core/shown_value.h"
 #include "platform/core/state.h"
 #include "platform/host/clock.h"
+#include "platform/host/frontend.h"
 #include "platform/host/output_file.h"
 #include "platform/host/restore.h"
 #include "platform/host/signals.h"
@@ -189,7 +190,8 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
   using namespace core;
   M().programName = info.line.name;
   ReadCommandLine(argc, argv, info.line);
-  const bool batch = info.batchSwitch && ArgGiven(info.batchSwitch);
+  bool batch = false;
+  for (const char* name : info.batchSwitches) batch = batch || ArgGiven(name);
   Settings s;
   std::string error;
   M().programName = info.line.name;
@@ -260,5 +262,8 @@ void Fail(const std::string& message) { core::Fail(message); }
 const std::string& ProgramName() { return core::M().programName; }
 
 bool BatchRun() { return core::M().batch; }
+
+bool StandardInputIsTerminal() { return host::StdinIsTerminal(); }
+bool StandardOutputIsTerminal() { return host::StdoutIsTerminal(); }
 
 }  // namespace pc

@@ -24,7 +24,7 @@ struct Machine {
   Settings settings;
   bool testMode = false;
   bool booted = false;
-  bool batch = false;  // a batch run (ProgramInfo::batchSwitch)
+  bool batch = false;  // a batch run (ProgramInfo::batchSwitches)
   bool ended = false;  // the run's end (last dump, host given back) has been done
   std::string programName = "pc";
 

@@ -104,6 +104,8 @@ class FrontEnd {
 std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(std::string& error);
 // Whether standard output is a terminal (where the terminal front end is the default).
 bool StdoutIsTerminal();
+// Whether standard input is a terminal (answers typed, or read from a file).
+bool StdinIsTerminal();
 // No screen and nobody at it: the scripted user types, dumps record the screen, and
 // graphics go to graphicsLog as a PGM (no graphics adapter when it is empty).
 std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const std::string& graphicsLog);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/commands.h"
+#include "kelvarno/commands.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/support/run_program.h"
 
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using support::Env;
 using support::Result;
 using support::Screen;
-namespace command = shell::command;
+namespace command = kelvarno::command;
 
 // The keys that open each tool from the menu.
 std::string OpenTool(command::Code code) {

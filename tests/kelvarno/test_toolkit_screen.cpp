@@ -225,37 +225,6 @@ TEST_F(Screen, ButtonOnlyAtValidPlaces) {
   EXPECT_EQ(Text(9, 11, 4), "╚══╝"_cp);
 }
 
-// The raw save and restore are tested as themselves here; the program uses them
-// through the scoped Snapshot.
-TEST_F(Screen, SnapshotsNestAndRestoreInReverseOrder) {
-  WriteAt(1, 1, 7, 0, "first");
-  ScreenSnapshot* a = nullptr;
-  ScreenSnapshot* b = nullptr;
-  const size_t freeBefore = pc::heap::FreeTotal();
-  SaveScreen(a);
-  WriteAt(1, 1, 7, 0, "second");
-  SaveScreen(b);
-  WriteAt(1, 1, 7, 0, "third!");
-  RestoreScreen(b);
-  EXPECT_EQ(Text(1, 1, 6), "second");
-  RestoreScreen(a);
-  EXPECT_EQ(Text(1, 1, 6), "first.");
-  EXPECT_EQ(a, nullptr);
-  EXPECT_EQ(pc::heap::FreeTotal(), freeBefore);
-}
-
-TEST_F(Screen, RepaintLeavesRowOneAndKeepsTheSnapshot) {
-  ScreenSnapshot* s = nullptr;
-  SaveScreen(s);
-  WriteAt(1, 1, 7, 0, "bar");
-  WriteAt(1, 2, 7, 0, "list");
-  RepaintFromSnapshot(s);
-  EXPECT_EQ(Text(1, 1, 3), "bar");
-  EXPECT_EQ(Text(1, 2, 4), "....");
-  ASSERT_NE(s, nullptr);
-  RestoreScreen(s);
-}
-
 TEST_F(Screen, AScopedSnapshotGivesScreenAndBlockBackOnEveryWayOut) {
   const size_t freeBefore = pc::heap::FreeTotal();
   auto early = [](bool leave) {
@@ -284,6 +253,37 @@ TEST_F(Screen, AScopedSnapshotGivesScreenAndBlockBackOnEveryWayOut) {
   }));
   EXPECT_EQ(Text(1, 1, 3), "box");
   EXPECT_EQ(pc::heap::FreeTotal(), freeBefore);
+}
+
+// From here on the raw save, repaint and restore are tested as themselves; the program
+// uses them only through the scoped Snapshot.
+TEST_F(Screen, SnapshotsNestAndRestoreInReverseOrder) {
+  WriteAt(1, 1, 7, 0, "first");
+  ScreenSnapshot* a = nullptr;
+  ScreenSnapshot* b = nullptr;
+  const size_t freeBefore = pc::heap::FreeTotal();
+  SaveScreen(a);
+  WriteAt(1, 1, 7, 0, "second");
+  SaveScreen(b);
+  WriteAt(1, 1, 7, 0, "third!");
+  RestoreScreen(b);
+  EXPECT_EQ(Text(1, 1, 6), "second");
+  RestoreScreen(a);
+  EXPECT_EQ(Text(1, 1, 6), "first.");
+  EXPECT_EQ(a, nullptr);
+  EXPECT_EQ(pc::heap::FreeTotal(), freeBefore);
+}
+
+TEST_F(Screen, RepaintLeavesRowOneAndKeepsTheSnapshot) {
+  ScreenSnapshot* s = nullptr;
+  SaveScreen(s);
+  WriteAt(1, 1, 7, 0, "bar");
+  WriteAt(1, 2, 7, 0, "list");
+  RepaintFromSnapshot(s);
+  EXPECT_EQ(Text(1, 1, 3), "bar");
+  EXPECT_EQ(Text(1, 2, 4), "....");
+  ASSERT_NE(s, nullptr);
+  RestoreScreen(s);
 }
 
 TEST(ScreenHeap, SaveScreenWithExactly4000FreeSucceeds) {

@@ -484,6 +484,7 @@ void TerminalFrontEnd::EmergencyRestore() {
 }  // namespace
 
 bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
+bool StdinIsTerminal() { return isatty(STDIN_FILENO) != 0; }
 
 std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(std::string& error) {
   auto front = std::make_unique<TerminalFrontEnd>();

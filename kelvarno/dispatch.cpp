@@ -5,20 +5,20 @@
 #include "concurrency/demos.h"
 #include "filetools/dos_shell.h"
 #include "filetools/tools.h"
+#include "kelvarno/commands.h"
+#include "kelvarno/program.h"
 #include "memory/simulation.h"
 #include "platform/heap.h"
 #include "scheduling/methods.h"
-#include "shell/commands.h"
-#include "shell/fatal.h"
-#include "shell/program.h"
 #include "systools/clock.h"
 #include "systools/date_box.h"
+#include "systools/fatal.h"
 #include "systools/saver.h"
 #include "systools/time_adjust.h"
 #include "toolkit/input.h"
 #include "toolkit/snapshot.h"
 
-namespace shell {
+namespace kelvarno {
 
 namespace {
 
@@ -36,7 +36,7 @@ struct Command {
   bool onlyDos71 = false;
 };
 
-void EndProgram() { FatalExit(CreditLine()); }
+void EndProgram() { systools::FatalExit(CreditLine()); }
 void ShellVisit() { filetools::DosShell("Salida Temporal al DOS", "Kelvarno"); }
 
 // Heap a dialog with a state record wants free before it starts (the heap, not the screen).
@@ -84,7 +84,7 @@ constexpr Command kCommands[] = {
 void Dispatch(uint8_t command) {
   const auto it =
       std::find_if(std::begin(kCommands), std::end(kCommands), [&](const Command& c) { return c.code == command; });
-  if (it == std::end(kCommands) || (it->onlyDos71 && !Dos71)) return;
+  if (it == std::end(kCommands) || (it->onlyDos71 && !shell::Dos71)) return;
   switch (it->wrap) {
     case Wrap::None:
       it->action();
@@ -106,4 +106,4 @@ void Dispatch(uint8_t command) {
   }
 }
 
-}  // namespace shell
+}  // namespace kelvarno

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace shell::command {
+namespace kelvarno::command {
 
 enum Code : uint8_t {
   SaverResident = 19,  // the saver's interval dialog, which keeps the saver resident
@@ -32,4 +32,4 @@ enum Code : uint8_t {
   Philosophers = 137,
 };
 
-}  // namespace shell::command
+}  // namespace kelvarno::command

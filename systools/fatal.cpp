@@ -1,4 +1,4 @@
-#include "shell/fatal.h"
+#include "systools/fatal.h"
 
 #include <cstdio>
 
@@ -8,7 +8,7 @@
 #include "systools/saver.h"
 #include "toolkit/screen.h"
 
-namespace shell {
+namespace systools {
 
 bool ShellUsed = false;
 
@@ -44,9 +44,9 @@ void ShowElapsedTime() {
 }
 
 void FatalExit(std::string_view message) {
-  systools::SaverRemove();
-  systools::ClockShow(false);
-  systools::ClockRemove();
+  SaverRemove();
+  ClockShow(false);
+  ClockRemove();
   toolkit::SetColors(15, 0);
   pc::con::NormVideo();
   pc::con::ClrScr();
@@ -57,4 +57,4 @@ void FatalExit(std::string_view message) {
   pc::dos::Exit(0);
 }
 
-}  // namespace shell
+}  // namespace systools

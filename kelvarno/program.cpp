@@ -1,4 +1,4 @@
-#include "shell/program.h"
+#include "kelvarno/program.h"
 
 #include <string>
 
@@ -6,18 +6,17 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "shell/error_box.h"
-#include "shell/fatal.h"
 #include "shell/ok_button.h"
 #include "systools/clock.h"
+#include "systools/fatal.h"
 #include "toolkit/input.h"
 #include "toolkit/snapshot.h"
 
-namespace shell {
+namespace kelvarno {
 
 using namespace pc::literals;
 
-bool Dos71 = false;
-MenuBar ProgramMenu = nullptr;
+shell::MenuBar ProgramMenu = nullptr;
 
 namespace {
 
@@ -34,10 +33,10 @@ void StartUp() {
   if (!(mode >= 0 && mode <= 3) && mode != 7) pc::con::TextMode(3);
   pc::dos::SetBreakFlag(toolkit::BreakSetting);
   pc::con::SetCheckBreak(toolkit::BreakSetting);
-  MarkStartTime();
+  systools::MarkStartTime();
   toolkit::DetectMonochrome();
   CheckDosVersion();
-  SetErrorColors();
+  shell::SetErrorColors();
   pc::dos::SetBreakFlag(toolkit::BreakSetting);
 }
 
@@ -54,7 +53,7 @@ std::string CreditLine() {
 
 void CheckDosVersion() {
   const pc::dos::Version v = pc::dos::GetVersion();
-  if (v.major > 6 && v.minor >= 1) Dos71 = true;
+  if (v.major > 6 && v.minor >= 1) shell::Dos71 = true;
   RefuseDate();
 }
 
@@ -115,16 +114,16 @@ void AboutBox() {
   toolkit::WriteAt(2, 25, 0, 7, kBrand);
 
   beforeButton.Save();
-  DrawOkButton(30, 19, 19, kOkRaised);
-  ReadOkKey();
+  shell::DrawOkButton(30, 19, 19, shell::kOkRaised);
+  shell::ReadOkKey();
 
   toolkit::Beep(450, 50);
-  DrawOkButton(30, 19, 19, {0, 7, 2, 15, 2, 14});
+  shell::DrawOkButton(30, 19, 19, {0, 7, 2, 15, 2, 14});
   toolkit::Wait(150);
-  DrawOkButton(30, 20, 19, {15, 0, 0, 7, 15, 0});
+  shell::DrawOkButton(30, 20, 19, {15, 0, 0, 7, 15, 0});
   toolkit::Wait(100);
   beforeButton.Restore();
-  DrawOkButton(30, 19, 19, kOkRaised);
+  shell::DrawOkButton(30, 19, 19, shell::kOkRaised);
   toolkit::Wait(300);
   under.Restore();
 }
@@ -138,13 +137,13 @@ void RunKelvarno() {
   toolkit::FillBackground(Mono(0, 1), 7, '\xB0');
   int16_t row = 1;
   CheckMenuRow(row);
-  InitMenu(ProgramMenu, row, 0, 7, 0, 2);
+  shell::InitMenu(ProgramMenu, row, 0, 7, 0, 2);
   BuildProgramMenu(ProgramMenu);
   toolkit::DrawLabelBox(20, 4, Mono(0, 15), Mono(7, 4), true, 15, toolkit::FrameDouble, department, title);
   systools::ClockInstall(69, 1, 0, 7);
   systools::ClockShow(true);
   AboutBox();
-  for (;;) Dispatch(RunMenu(ProgramMenu));
+  for (;;) Dispatch(shell::RunMenu(ProgramMenu));
 }
 
-}  // namespace shell
+}  // namespace kelvarno

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "shell/menu.h"
+#include "shell/program_state.h"
 
-namespace shell {
+namespace kelvarno {
 
-extern bool Dos71;
-extern MenuBar ProgramMenu;
+extern shell::MenuBar ProgramMenu;
 
 // Start-up in its order, then the menu loop; never returns.
 [[noreturn]] void RunKelvarno();
@@ -19,7 +19,7 @@ void CheckDosVersion();
 void RefuseDate();
 void CheckMenuRow(int16_t& row);
 // Builds the program's menu table into the bar (InitMenu must have run).
-void BuildProgramMenu(MenuBar& bar);
+void BuildProgramMenu(shell::MenuBar& bar);
 void AboutBox();
 void Dispatch(uint8_t command);
 
@@ -27,4 +27,4 @@ void Dispatch(uint8_t command);
 // contact address comes from KELVARNO_CONTACTO when it is set.
 std::string CreditLine();
 
-}  // namespace shell
+}  // namespace kelvarno

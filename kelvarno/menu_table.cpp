@@ -1,10 +1,10 @@
 // The program's menu table, in the order the engine receives it. An entry belongs to
 // the menu above it; a sub-item to the submenu entry above it.
+#include "kelvarno/commands.h"
+#include "kelvarno/program.h"
 #include "platform/cp437.h"
-#include "shell/commands.h"
-#include "shell/program.h"
 
-namespace shell {
+namespace kelvarno {
 
 namespace {
 
@@ -72,26 +72,26 @@ constexpr Row kMenuTable[] = {
 
 }  // namespace
 
-void BuildProgramMenu(MenuBar& bar) {
+void BuildProgramMenu(shell::MenuBar& bar) {
   std::string_view menu, submenu;
   for (const Row& row : kMenuTable) {
-    if (row.onlyDos71 && !Dos71) continue;
-    const std::string_view name = !Dos71 && !row.oldName.empty() ? row.oldName : row.name;
+    if (row.onlyDos71 && !shell::Dos71) continue;
+    const std::string_view name = !shell::Dos71 && !row.oldName.empty() ? row.oldName : row.name;
     const std::string_view description =
-        !Dos71 && !row.oldDescription.empty() ? row.oldDescription : row.description;
+        !shell::Dos71 && !row.oldDescription.empty() ? row.oldDescription : row.description;
     switch (row.kind) {
       case Kind::Menu:
         menu = name;
-        AddMenu(bar, name, description);
+        shell::AddMenu(bar, name, description);
         break;
-      case Kind::Item: AddItem(bar, menu, name, description, row.code); break;
+      case Kind::Item: shell::AddItem(bar, menu, name, description, row.code); break;
       case Kind::Submenu:
         submenu = name;
-        AddSubmenu(bar, menu, name, description);
+        shell::AddSubmenu(bar, menu, name, description);
         break;
-      case Kind::SubItem: AddSubItem(bar, menu, submenu, name, description, row.code); break;
+      case Kind::SubItem: shell::AddSubItem(bar, menu, submenu, name, description, row.code); break;
     }
   }
 }
 
-}  // namespace shell
+}  // namespace kelvarno

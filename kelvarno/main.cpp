@@ -2,10 +2,9 @@
 #include <vector>
 
 #include "course/settings.h"
+#include "kelvarno/program.h"
 #include "platform/machine.h"
 #include "scheduling/comparison.h"
-#include "shell/menu.h"
-#include "shell/program.h"
 
 namespace {
 
@@ -13,6 +12,13 @@ constexpr pc::ProgramArg kArgs[] = {
     {"NO_RATON", nullptr, "el menú no usa el ratón (primer argumento, en mayúsculas o minúsculas)", true},
     {"--comparar", nullptr, "pasa una carga por los cinco métodos de planificación y escribe sus medias, sin pantalla"},
     {"--csv", nullptr, "con --comparar, la tabla en CSV para una hoja de cálculo"},
+    {"--procesos", nullptr, "con --comparar, además las cifras de cada proceso en cada método"},
+    {"--gantt", "TRAZA", "con --comparar, la línea de tiempo de cada método bajo la tabla; con un fichero de traza, "
+                         "las de cada ejecución que registra", false, true},
+    {"--svg", "FICHERO", "con --comparar o --gantt TRAZA, escribe las líneas de tiempo como imagen SVG"},
+    {"--ejercicio", "METODO", "un ejercicio que se corrige solo: SPF, FIFO, RR, PRIORIDADES o QUANTUM_PRIORIDADES"},
+    {"--semilla", "N", "con --ejercicio, la semilla de la carga (por omisión se sortea y se escribe)"},
+    {"--solucion", nullptr, "con --ejercicio, escribe la solución para el docente y no pregunta nada"},
 };
 
 constexpr pc::ProgramSetting kSettings[] = {
@@ -27,18 +33,20 @@ constexpr pc::ProgramSetting kSettings[] = {
 
 constexpr const char* kUnused[] = {"PC_COM1"};
 
+constexpr const char* kBatch[] = {"--comparar", "--ejercicio", "--gantt"};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   pc::ProgramInfo info{{"kelvarno", "4.0", "programas de teoría de sistemas operativos (menú de barras)",
-                        "[NO_RATON] | --comparar [--csv]", kArgs, kSettings, kUnused}};
-  info.batchSwitch = "--comparar";
+                        "[NO_RATON] | --comparar [...] | --gantt TRAZA | --ejercicio METODO",
+                        kArgs, kSettings, kUnused}};
+  info.batchSwitches = kBatch;
   info.readOwnSettings = &course::ReadSettings;
   pc::Boot(argc, argv, info);
-  if (pc::ArgGiven("--comparar")) {
-    scheduling::RunComparison(pc::ArgGiven("--csv"));
-    pc::Shutdown(0);
-  }
+  if (pc::ArgGiven("--comparar")) pc::Shutdown(scheduling::RunComparison());
+  if (pc::ArgGiven("--ejercicio")) pc::Shutdown(scheduling::RunExercise());
+  if (pc::ArgGiven("--gantt")) pc::Shutdown(scheduling::DrawTraceFile());
   shell::SetCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  shell::RunKelvarno();
+  kelvarno::RunKelvarno();
 }

@@ -1,9 +1,10 @@
-// The program's end: the start time, the elapsed-time line and the fatal exit.
+// The program's end: the start time, the elapsed-time line and the fatal exit, which
+// takes the clock and the saver off first (so it lives here, beside them).
 #pragma once
 
 #include <string_view>
 
-namespace shell {
+namespace systools {
 
 extern bool ShellUsed;
 
@@ -12,4 +13,4 @@ void ShowElapsedTime();
 // Removes the hooks and the clock, writes the message and ends with status 0.
 [[noreturn]] void FatalExit(std::string_view message);
 
-}  // namespace shell
+}  // namespace systools
