@@ -12,7 +12,7 @@ test('two tabs chat over COM1: what one sends the other receives, and Esc ends b
   // The real clock, sped up, as two people would chat; each tab follows its own script.
   const common = { PC_DATETIME: lib.DATE, PC_SPEED: '10', PC_SOUND: 'off' };
   const b = await lib.openPage(env.browser, env.base, 'parlix', {
-    ...common, PC_KEYS: 'until="Receive[Recibido]<-Puerto 01" until="hola" until="SE DESCONECTO" Enter' });
+    ...common, PC_KEYS: 'until="Receive[Recibido]<-Puerto 01"' });
   const a = await lib.openPage(env.browser, env.base, 'parlix', {
     ...common, PC_KEYS: 'until="Kelvarno" "hola" Enter until="Send[Enviado]->Puerto 01" wait=1500 "Año ñandú" Enter ' +
       'wait=1500 Esc until="Pulse <ENTER> Para Continuar" Enter' });
@@ -20,7 +20,11 @@ test('two tabs chat over COM1: what one sends the other receives, and Esc ends b
   await lib.waitForText(b, 'Receive[Recibido]<-Puerto 01');
   await lib.waitForText(b, 'hola');
   await lib.waitForText(b, 'Año ñandú');
-  await lib.waitForText(b, 'SE DESCONECTO');
+  await lib.waitForExit(a);
+  // The other side's Esc reaches this one as the end of the conversation.
+  await lib.waitForText(b, 'SE DESCONECTO LA OTRA PC');
+  await b.keyboard.press('Enter');
+  await lib.waitForExit(b);
   assert.deepStrictEqual(a.pageErrors, []);
   assert.deepStrictEqual(b.pageErrors, []);
   await a.close();

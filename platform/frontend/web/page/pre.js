@@ -16,7 +16,7 @@ Module.preRun.push(function () {
   var com1 = FS.makedev(64, 0);
   TTY.register(com1, {
     get_char: function () { return page.serial.takeByte(); },
-    put_char: function (tty, value) { if (value !== null) page.serial.sendByte(value); },
+    put_char: function (tty, value) { if (value !== null) page.serial.sendByte(value & 0xFF); },
     flush: function () {},
   });
   FS.mkdev('/dev/ttyS0', com1);
