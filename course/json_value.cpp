@@ -1,6 +1,7 @@
 #include "course/json_value.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "platform/cp437.h"
 
@@ -95,7 +96,7 @@ struct Reader {
         std::string name;
         JsonValue item;
         if (!String(name) || !Take(':') || !Value(item, depth + 1)) return false;
-        v.fields.emplace_back(std::move(name), std::move(item));
+        v.fields.push_back({std::move(name), std::move(item)});
       } while (Take(','));
       return Take('}');
     }

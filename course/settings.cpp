@@ -37,14 +37,14 @@ bool ReadWorkload(Settings& s, const std::string& program, std::string& error) {
   std::string items;
   if (const char* v = Env(times.c_str())) {
     if (!FiveItems(v, "0123456789", items)) {
-      error = times + "=" + ShownValue(v) + ": expected five CPU times from 0 to 9, comma-separated (3,5,2,4,1)";
+      error = times + "=" + ShownValue(v) + ": se esperaban cinco tiempos de CPU de 0 a 9, separados por comas (3,5,2,4,1)";
       return false;
     }
     for (char c : items) s.fixedTimes.push_back(c - '0');
   }
   if (const char* v = Env(classes.c_str())) {
     if (!FiveItems(v, "AMB", items)) {
-      error = classes + "=" + ShownValue(v) + ": expected five classes A, M or B, comma-separated (A,M,B,A,B)";
+      error = classes + "=" + ShownValue(v) + ": se esperaban cinco clases A, M o B, separadas por comas (A,M,B,A,B)";
       return false;
     }
     s.fixedClasses = items;
@@ -61,7 +61,7 @@ bool ReadSettings(std::string& error) {
   if (!ReadWorkload(s, pc::ProgramName(), error)) return false;
   if (!s.traceFile.empty()) {
     if (!OpenTraceFile(s.traceFile)) {
-      error = s.prefix + "TRAZA=" + s.traceFile + ": cannot write this file (" + pc::host::OutputFailure(errno) + ")";
+      error = pc::setting::CannotWriteText(s.prefix + "TRAZA=" + pc::setting::ShownValue(s.traceFile), errno);
       return false;
     }
     pc::host::AddRestorer(&CloseTraceFile);

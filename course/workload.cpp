@@ -15,7 +15,7 @@ std::optional<int32_t> FixedCpuTime(int process, bool zeroAllowed) {
   if (t == 0 && !zeroAllowed) {
     std::string text;
     for (int v : s.fixedTimes) text += (text.empty() ? "" : ",") + std::to_string(v);
-    pc::Fail(s.prefix + "TIEMPOS=" + text + ": expected times from 1 to 9 for this method, which runs no process of 0 seconds");
+    pc::Fail(s.prefix + "TIEMPOS=" + text + ": se esperaban tiempos de 1 a 9 para este método, que no ejecuta procesos de 0 segundos");
   }
   return t;
 }

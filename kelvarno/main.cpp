@@ -31,7 +31,7 @@ constexpr pc::ProgramSetting kSettings[] = {
     {"SHELL", "intérprete de órdenes cuando COMSPEC no está definida"},
 };
 
-constexpr const char* kUnused[] = {"PC_COM1"};
+constexpr const char* kUnused[] = {"PC_COM1", "PC_GRAPHICS_LOG", "PC_GRAPHICS_FONTS"};
 
 constexpr const char* kBatch[] = {"--comparar", "--ejercicio", "--gantt"};
 

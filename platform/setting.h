@@ -31,12 +31,17 @@ bool Choice(const char* name, T& out, std::initializer_list<std::pair<std::strin
       out = value;
       return true;
     }
-    expected += (i == 0 ? "" : i + 1 == options.size() ? " or " : ", ");
+    // "on u off": the Spanish "o" before a word that starts with an o.
+    expected += (i == 0 ? "" : i + 1 != options.size() ? ", " : word.front() == 'o' ? " u " : " o ");
     expected += word;
     ++i;
   }
-  error = std::string(name) + "=" + ShownValue(v) + ": expected " + expected;
+  error = std::string(name) + "=" + ShownValue(v) + ": se esperaba " + expected;
   return false;
 }
+
+// "NAME: no se puede escribir en este fichero (REASON)": the line of an output file
+// (a log, a trace) that cannot be opened, err being the failure's errno.
+std::string CannotWriteText(const std::string& name, int err);
 
 }  // namespace pc::setting

@@ -76,11 +76,12 @@ void RedrawText() {
 
 void ResumeFrontEnd() {
   auto& m = M();
+  // Continued in the background: the terminal is taken back once the shell gives it.
+  if (m.frontEnd && !m.frontEnd->Resume()) return Resumed();
   // The child's time is counted, but the hooks do not get its ticks as one burst.
   SkipTicksDue();
   NoteActivity();
   if (m.frontEnd) {
-    m.frontEnd->Resume();
     m.everPresented = false;
     MaybePresent(true);
   }

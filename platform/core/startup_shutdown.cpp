@@ -182,7 +182,7 @@ namespace {
 void OpenScreenLog(const std::string& path) {
   core::M().screenLog = host::OpenOutputFile(path);
   if (!core::M().screenLog)
-    core::Fail("PC_SCREEN_LOG=" + core::ShownValue(path) + ": cannot write this file (" + host::OutputFailure(errno) + ")");
+    core::Fail(core::CannotWriteText("PC_SCREEN_LOG=" + core::ShownValue(path), errno));
 }
 }  // namespace
 
@@ -210,7 +210,7 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
   // Tones and screens go to their logs.
   if (!s.toneLog.empty()) {
     m.toneLog = host::OpenOutputFile(s.toneLog);
-    if (!m.toneLog) core::Fail("PC_TONE_LOG=" + ShownValue(s.toneLog) + ": cannot write this file (" + host::OutputFailure(errno) + ")");
+    if (!m.toneLog) core::Fail(CannotWriteText("PC_TONE_LOG=" + ShownValue(s.toneLog), errno));
   }
   if (batch) {
     // Its report is standard output; no screen is shown or logged.
@@ -242,7 +242,7 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
   std::atexit(&EndAtExit);
   if (s.frontEnd == Settings::FrontEnd::Terminal) {
     m.frontEnd = host::MakeTerminalFrontEnd(error);
-    if (!m.frontEnd) core::Fail(error.empty() ? "PC_FRONTEND=terminal: no terminal to draw on" : error);
+    if (!m.frontEnd) core::Fail(error.empty() ? "PC_FRONTEND=terminal: no hay terminal en la que dibujar" : error);
     host::AddRestorer(&CloseFrontEnd);
     const char* display = std::getenv("PC_DISPLAY");
     if (!m.frontEnd->HasColors() && !(display && *display)) {

@@ -77,7 +77,9 @@ class FrontEnd {
     (void)screen;
     return false;
   }
-  virtual void Resume() {}
+  // false when the terminal is not this program's yet (it runs in the background): the
+  // caller tries again later.
+  virtual bool Resume() { return true; }
   // While suspended: writes text (UTF-8) where the terminal's cursor is and waits for
   // a key there; its first byte, or -1 when there is no key to wait for.
   virtual int HoldUntilKey(const std::string& text) {

@@ -122,14 +122,14 @@ TEST(TimeLimit, EndsWithStatusThreeAndOneLineSayingWhereTheScriptStood) {
     const char* keys;
     const char* says;
   } cases[] = {
-      {"until=\"nunca\" Esc", "step 1 of 2 of the script, until=\"nunca\", was still waiting"},
-      {"until=\"Salir\"", "the script was used up, and the program never waited for the user after it"},
-      {"", "the script was empty, and the program never waited for the user"},
+      {"until=\"nunca\" Esc", "el paso 1 de 2 del guion, until=\"nunca\", seguía esperando"},
+      {"until=\"Salir\"", "el guion se había acabado y el programa no volvió a esperar al usuario"},
+      {"", "el guion estaba vacío y el programa nunca esperó al usuario"},
   };
   for (const auto& c : cases) {
     auto r = support::RunProgram("dispatcher", {{"PC_KEYS", c.keys}, {"PC_TIME_LIMIT", "3000"}});
     EXPECT_EQ(r.status, 3) << c.keys;
-    EXPECT_EQ(r.errors, std::string("dispatcher: the time limit (PC_TIME_LIMIT=3000) was reached at t=3000 ms; ") +
+    EXPECT_EQ(r.errors, std::string("dispatcher: se alcanzó el límite de tiempo (PC_TIME_LIMIT=3000) en t=3000 ms; ") +
                             c.says + "\n");
     EXPECT_FALSE(r.screens.empty()) << "no last dump";
   }
