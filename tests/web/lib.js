@@ -106,8 +106,8 @@ function dump(page) {
 async function waitForText(page, text) {
   try {
     await page.waitForFunction((t) => {
-      const m = window.pcPage.module;
-      return m.UTF8ToString(m._pc_page_dump()).includes(t);
+      const m = window.pcPage && window.pcPage.module;
+      return m !== null && m !== undefined && m.UTF8ToString(m._pc_page_dump()).includes(t);
     }, { timeout: WAIT_MS, polling: 20 }, text);
   } catch (err) {
     throw new Error(`"${text}" never showed; the screen:\n${await dump(page)}`);
@@ -150,5 +150,5 @@ function runNative(program, settings, args = []) {
   return out;
 }
 
-module.exports = { DATE, WAIT_MS, useBrowser, openPage, dump, waitForText, waitForExit, screenLog,
+module.exports = { DATE, WAIT_MS, useBrowser, serve, launch, close, openPage, dump, waitForText, waitForExit, screenLog,
   splitDumps, runNative, execFileSync };

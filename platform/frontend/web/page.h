@@ -6,8 +6,9 @@
 extern "C" {
 // Whether a person watches the page: not while it runs a script on the virtual clock.
 int pc_page_watched(void);
-// Shows width x height RGBA pixels on the canvas.
-void pc_page_frame(const uint32_t* pixels, int width, int height);
+// Shows width x height RGBA pixels on the canvas; rows firstRow to lastRow (exclusive)
+// are those that changed.
+void pc_page_frame(const uint32_t* pixels, int width, int height, int firstRow, int lastRow);
 void pc_page_leds(int caps, int num, int scroll);
 // Takes the oldest input event: fields are kind (1 named key, 2 character, 3 Ctrl+letter,
 // 4 mouse), then the character or the mouse's column, row and buttons; a named key's

@@ -38,7 +38,7 @@ class PageFrontEnd : public host::FrontEnd {
     cursorShown_ = s.cursor != host::CursorShape::Hidden;
     pixels_.resize(size_t(kTextWidth) * kTextHeight);
     DrawText(s, glyphs_.data(), phases, pixels_.data());
-    pc_page_frame(pixels_.data(), kTextWidth, kTextHeight);
+    Show(kTextWidth, kTextHeight);
     if (!ledsShown_ || !(s.leds == leds_)) {
       pc_page_leds(s.leds.caps, s.leds.num, s.leds.scroll);
       leds_ = s.leds;
@@ -72,12 +72,13 @@ class PageFrontEnd : public host::FrontEnd {
 
   bool KeysWaiting() const override { return !typeAhead_.Empty(); }
 
-  // The next phase change of what blinks on the screen (a blink phase is two of the
-  // cursor's), so the picture follows it.
+  // The next phase change of what blinks on the screen, so the picture follows it: the
+  // cursor's, else the characters' (two of the cursor's).
   int64_t NextWakeUs(int64_t nowUs) override {
     (void)nowUs;
     if (graphics_ || !(blinking_ || cursorShown_)) return -1;
-    return (shownPhase_ + 1) * kCursorPhaseUs;
+    if (cursorShown_) return (shownPhase_ + 1) * kCursorPhaseUs;
+    return (shownPhase_ / 2 + 1) * kBlinkPhaseUs;
   }
 
   bool CanShowGraphics() const override { return true; }
@@ -86,7 +87,7 @@ class PageFrontEnd : public host::FrontEnd {
     graphics_ = true;
     pixels_.resize(size_t(width) * size_t(height));
     DrawGraphics(pixels, width * height, pixels_.data());
-    pc_page_frame(pixels_.data(), width, height);
+    Show(width, height);
     return {};
   }
 
@@ -97,6 +98,26 @@ class PageFrontEnd : public host::FrontEnd {
   }
 
  private:
+  // Hands the canvas the rows that changed since the last picture of the same size,
+  // nothing when none did.
+  void Show(int width, int height) {
+    const bool sameSize = shown_.size() == pixels_.size() && shownWidth_ == width;
+    int first = 0, last = height;
+    if (sameSize) {
+      while (first < height && RowSame(first, width)) ++first;
+      while (last > first && RowSame(last - 1, width)) --last;
+      if (first == last) return;
+    }
+    pc_page_frame(pixels_.data(), width, height, first, last);
+    shown_ = pixels_;
+    shownWidth_ = width;
+  }
+
+  bool RowSame(int row, int width) const {
+    const size_t at = size_t(row) * size_t(width);
+    return std::memcmp(&pixels_[at], &shown_[at], size_t(width) * sizeof(uint32_t)) == 0;
+  }
+
   // A page key event as a PC key: names from the script's table, characters through
   // code page 437 (accented letters included), Ctrl+letter as its control code.
   static bool Key(int kind, int code, const char* name, keys::Key& out) {
@@ -121,6 +142,8 @@ class PageFrontEnd : public host::FrontEnd {
   std::vector<uint8_t> glyphs_;
   bool watched_ = pc_page_watched() != 0;
   std::vector<uint32_t> pixels_;
+  std::vector<uint32_t> shown_;  // what the canvas holds
+  int shownWidth_ = 0;
   term::TypeAhead typeAhead_;
   host::Leds leds_;
   bool ledsShown_ = false;

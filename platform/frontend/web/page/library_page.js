@@ -4,8 +4,8 @@ mergeInto(LibraryManager.library, {
   pc_page_watched: function () {
     return Module.page.watched ? 1 : 0;
   },
-  pc_page_frame: function (pixels, width, height) {
-    Module.page.frame(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height);
+  pc_page_frame: function (pixels, width, height, firstRow, lastRow) {
+    Module.page.frame(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height, firstRow, lastRow);
   },
   pc_page_leds: function (caps, num, scroll) {
     Module.page.leds(!!caps, !!num, !!scroll);

@@ -21,6 +21,8 @@
   var CTRL_NAMED_KEYS = { ArrowLeft: 'Ctrl+Left', ArrowRight: 'Ctrl+Right' };
   var KIND_NAMED = 1, KIND_CHAR = 2, KIND_CTRL = 3, KIND_MOUSE = 4;
   var VOLUME = 0.08;
+  // Seconds of silence after which the audio context is suspended.
+  var SILENT_S = 2;
 
   var script = document.currentScript;
   var program = script.dataset.program;
@@ -129,16 +131,18 @@
     canvas.style.height = (canvas.height * scale / ratio) + 'px';
   }
 
-  function frame(pixels, width, height) {
+  function frame(pixels, width, height, firstRow, lastRow) {
     var canvas = $('screen');
     if (canvas.width !== width || canvas.height !== height || !image) {
       canvas.width = width;
       canvas.height = height;
       image = new ImageData(width, height);
       fit();
+      firstRow = 0;
+      lastRow = height;
     }
-    image.data.set(pixels);
-    canvas.getContext('2d').putImageData(image, 0, 0);
+    image.data.set(pixels.subarray(firstRow * width * 4, lastRow * width * 4), firstRow * width * 4);
+    canvas.getContext('2d').putImageData(image, 0, 0, 0, firstRow, width, lastRow - firstRow);
     if (firstFrameMs === null) firstFrameMs = performance.now();
   }
 
@@ -153,7 +157,8 @@
   var audio = null;
 
   // Browsers let a page sound only after the user's first key or click: the audio
-  // context waits suspended until then.
+  // context waits suspended until then. Between sounds it is suspended again, so that
+  // a silent tab costs no audio work.
   function makeAudio() {
     if (!window.AudioContext) return;
     var ctx = new AudioContext();
@@ -163,13 +168,24 @@
     gain.gain.value = 0;
     osc.connect(gain).connect(ctx.destination);
     osc.start();
-    audio = { ctx: ctx, osc: osc, gain: gain, baseS: null };
-    if (ctx.state === 'running') $('sound-note').hidden = true;
+    audio = { ctx: ctx, osc: osc, gain: gain, baseS: null, silentFromS: 0, allowed: ctx.state === 'running' };
+    if (audio.allowed) $('sound-note').hidden = true;
+    setInterval(function () {
+      if (ctx.state === 'running' && audio.silentFromS !== null && ctx.currentTime > audio.silentFromS + SILENT_S) ctx.suspend();
+    }, 1000);
   }
 
   function startAudio() {
-    if (!audio || audio.ctx.state === 'running') return;
-    audio.ctx.resume().then(function () { $('sound-note').hidden = true; });
+    if (!audio || audio.allowed) return;
+    audio.ctx.resume().then(function () {
+      audio.allowed = true;
+      $('sound-note').hidden = true;
+    });
+  }
+
+  function sounding(untilS) {
+    audio.silentFromS = untilS;
+    if (audio.allowed && audio.ctx.state !== 'running') audio.ctx.resume();
   }
 
   // Audio time of a program time: program time runs on from an anchor, taken again at
@@ -191,6 +207,7 @@
     audio.osc.frequency.cancelScheduledValues(t);
     if (hz > 0) audio.osc.frequency.setValueAtTime(hz, t);
     audio.gain.gain.setValueAtTime(hz > 0 ? VOLUME : 0, t);
+    sounding(hz > 0 ? null : t);
   }
 
   function glide(fromHz, toHz, startMs, lengthMs) {
@@ -201,6 +218,7 @@
     audio.gain.gain.setValueAtTime(VOLUME, t);
     audio.osc.frequency.linearRampToValueAtTime(toHz, t + lengthMs / 1000);
     audio.gain.gain.setValueAtTime(0, t + lengthMs / 1000);
+    sounding(t + lengthMs / 1000);
   }
 
   // --- COM1: a channel to the other tab of this browser ------------------------------
@@ -394,7 +412,9 @@
         $('output').appendChild(line);
       },
       printErr: function (text) { status(text, true); },
+      onRuntimeInitialized: function () { page.startedMs = performance.now(); },
       onExit: function (code) {
+        page.endedMs = performance.now();
         page.exitStatus = code;
         status('El programa terminó' + (code ? ' (estado ' + code + ')' : '') + '. Recargue la página para empezar de nuevo.');
       },
