@@ -16,12 +16,15 @@ void Print(std::string_view text) {
 }
 
 bool ReadLine(std::string& line) {
+  constexpr size_t kLongest = 4096;  // far beyond any answer; the rest of a longer line is dropped
   line.clear();
+  bool any = false;
   for (int c; (c = std::getchar()) != EOF;) {
+    any = true;
     if (c == '\n') return true;
-    line += char(c);
+    if (line.size() < kLongest) line += char(c);
   }
-  return !line.empty();
+  return any;
 }
 
 bool InputIsTerminal() { return pc::StandardInputIsTerminal(); }

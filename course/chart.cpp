@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "course/batch.h"
+#include "course/report.h"
 
 namespace course {
 namespace {
@@ -67,12 +68,6 @@ std::string Row(const TimelineRow& row, int64_t from, int64_t to, bool colour) {
   return out + "\n";
 }
 
-std::string Joined(const std::vector<int>& values) {
-  std::string out;
-  for (int v : values) out += (out.empty() ? "" : " ") + std::to_string(v);
-  return out;
-}
-
 }  // namespace
 
 const char* CellGlyph(Cell c) { return Look(c).glyph; }
@@ -94,10 +89,11 @@ std::string TextCharts(const std::vector<Timeline>& timelines, bool colour) {
       for (const TimelineRow& row : t.rows) out += Row(row, from, to, colour);
       if (t.seconds == 0) break;
     }
-    out += "  Orden de fin: " + (t.finishOrder.empty() ? std::string("-") : Joined(t.finishOrder)) + "\n";
+    out += "  Orden de fin: " + (t.finishOrder.empty() ? std::string("-") : Joined(t.finishOrder, " ")) + "\n";
   }
   out += "\n  ";
-  for (const CellLook& l : kLooks) out += Painted(l.glyph, l.colour, colour) + " " + l.name + (l.cell == Cell::Absent ? "" : "   ");
+  for (const CellLook& l : kLooks)
+    out += Painted(l.glyph, l.colour, colour) + " " + l.name + (l.cell == Cell::Absent ? "" : "   ");
   return out + "\n";
 }
 

@@ -11,11 +11,6 @@
 
 namespace course {
 
-// What was asked and what the student answered, one line of input per question.
-struct Answers {
-  std::vector<std::string> lines;  // the answer lines in the order asked (comments and blanks left out)
-};
-
 struct Grade {
   std::string question;  // "Orden de fin", "Proceso 3, espera" ...
   bool right = false;
@@ -23,8 +18,9 @@ struct Grade {
   std::string note;      // for a malformed or missing answer, what was expected
 };
 
-// Grades the answers against the figures of the run: the finish order on the first
-// line, then processes 1..5 each with "waiting turnaround".
+// Grades the answer lines (comments and blanks left out) against the figures of the
+// run: the finish order on the first line, then processes 1..5 each with "waiting
+// turnaround".
 std::vector<Grade> GradeAnswers(const course::trace::Figures& figures, const std::vector<std::string>& lines);
 
 // The heading of an exercise: method, seed, workload.

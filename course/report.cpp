@@ -7,24 +7,27 @@
 namespace course {
 namespace {
 
-std::string FirstRun(int64_t second) { return second < 0 ? "-" : std::to_string(second); }
+// A second of the run, or "-" for one that never came (a process that never ran).
+std::string Second(int64_t second) { return second < 0 ? "-" : std::to_string(second); }
+
+using Figures = course::trace::ProcessFigures;
 
 // The per-process columns: heading, width, and the figure.
 struct Column {
   const char* heading;
   const char* csvName;
   size_t width;
-  std::string (*value)(const course::trace::ProcessFigures&);
+  std::string (*value)(const Figures&);
 };
 const Column kColumns[] = {
-    {"Proceso", "proceso", 7, [](const course::trace::ProcessFigures& p) { return std::to_string(p.process); }},
-    {"Llegada", "llegada", 9, [](const course::trace::ProcessFigures& p) { return std::to_string(p.arrival); }},
-    {"1.ª ejecución", "primera_ejecucion", 15, [](const course::trace::ProcessFigures& p) { return FirstRun(p.firstRun); }},
-    {"Fin", "fin", 6, [](const course::trace::ProcessFigures& p) { return FirstRun(p.finish); }},
-    {"CPU", "cpu", 6, [](const course::trace::ProcessFigures& p) { return std::to_string(p.cpu); }},
-    {"Espera", "espera", 8, [](const course::trace::ProcessFigures& p) { return std::to_string(p.waiting); }},
-    {"Retorno", "retorno", 9, [](const course::trace::ProcessFigures& p) { return std::to_string(p.turnaround); }},
-    {"Respuesta", "respuesta", 11, [](const course::trace::ProcessFigures& p) { return std::to_string(p.response); }},
+    {"Proceso", "proceso", 7, [](const Figures& p) { return std::to_string(p.process); }},
+    {"Llegada", "llegada", 9, [](const Figures& p) { return std::to_string(p.arrival); }},
+    {"1.ª ejecución", "primera_ejecucion", 15, [](const Figures& p) { return Second(p.firstRun); }},
+    {"Fin", "fin", 6, [](const Figures& p) { return Second(p.finish); }},
+    {"CPU", "cpu", 6, [](const Figures& p) { return std::to_string(p.cpu); }},
+    {"Espera", "espera", 8, [](const Figures& p) { return std::to_string(p.waiting); }},
+    {"Retorno", "retorno", 9, [](const Figures& p) { return std::to_string(p.turnaround); }},
+    {"Respuesta", "respuesta", 11, [](const Figures& p) { return std::to_string(p.response); }},
 };
 
 // Width on a terminal: the two-byte letters of UTF-8 take one column.

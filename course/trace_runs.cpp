@@ -13,13 +13,18 @@ using course::trace::State;
 // Cells of one chart at most: hours of an endless stream, far beyond any lesson.
 constexpr int64_t kLargestChart = 20'000'000;
 constexpr double kLargestNumber = 1e9;
+constexpr size_t kLongestText = 40;  // a method's or program's name, with room to spare
 
 struct StateWord {
   const char* word;
   State state;
 };
 constexpr StateWord kStates[] = {
-    {"Listo", State::Ready}, {"Ejecución", State::Running}, {"Bloqueado", State::Blocked}, {"Terminado", State::Finished}};
+    {"Listo", State::Ready},
+    {"Ejecución", State::Running},
+    {"Bloqueado", State::Blocked},
+    {"Terminado", State::Finished},
+};
 
 struct OpenRun {
   std::string heading;
@@ -27,7 +32,28 @@ struct OpenRun {
   int64_t seconds = 0;
 };
 
-std::string TextOf(const JsonValue* v) { return v && v->kind == JsonValue::Kind::Text ? v->text : std::string(); }
+// A text of the file, shown on a terminal and in the picture: a control character (an
+// escape sequence a terminal would obey, or nothing XML may hold) or a byte that is not
+// UTF-8 becomes "?", and a long text is cut, between characters.
+std::string TextOf(const JsonValue* v) {
+  const std::string text = v && v->kind == JsonValue::Kind::Text ? v->text : std::string();
+  std::string out;
+  size_t shown = 0;
+  for (size_t i = 0; i < text.size() && shown < kLongestText; ++shown) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    bool whole = n > 0 && i + n <= text.size();
+    for (size_t k = 1; whole && k < n; ++k) whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    if (!whole || c < 0x20 || c == 0x7F) {
+      out += '?';
+      ++i;
+    } else {
+      out += text.substr(i, n);
+      i += n;
+    }
+  }
+  return out;
+}
 
 bool NumberOf(const JsonValue* v, int64_t& out) {
   if (!v || v->kind != JsonValue::Kind::Number || v->number < 0 || v->number > kLargestNumber) return false;

@@ -20,13 +20,17 @@
 namespace scheduling {
 namespace {
 
-// In the order of the menu.
+// In the order of the menu. Each script answers the Enter prompts a run shows whatever
+// its blocks, then "N" under the finished banner.
 constexpr course::MethodRun kMethods[] = {
-    {"SPF", "SPF", RunSpf, " idle Enter idle Enter idle Enter idle Enter idle Enter idle Enter until=\"Procesos Terminados\" \"N\"", nullptr},
+    {"SPF", "SPF", RunSpf,
+     " idle Enter idle Enter idle Enter idle Enter idle Enter idle Enter until=\"Procesos Terminados\" \"N\"",
+     nullptr},
     {"FIFO", "FIFO", RunFifo, " idle Enter", "Esc"},
     {"Round_Robin(Quantum)", "RR", RunRoundRobin, " idle Enter until=\"Procesos Terminados\" \"N\"", nullptr},
     {"Prioridades", "PRIORIDADES", RunPriorities, "until=\"Procesos Terminados\" \"N\"", nullptr},
-    {"Quantum_Prioridades", "QUANTUM_PRIORIDADES", RunQuantumPriorities, " idle Enter idle Enter until=\"Procesos Terminados\" \"N\"", nullptr},
+    {"Quantum_Prioridades", "QUANTUM_PRIORIDADES", RunQuantumPriorities,
+     " idle Enter idle Enter until=\"Procesos Terminados\" \"N\"", nullptr},
 };
 
 int32_t DrawTime() { return PickCpuTime(false); }
@@ -53,6 +57,8 @@ int RunComparison() {
   course::Request request;
   std::string error;
   if (!course::ReadRequest(request, error)) return Failed(error);
+  if (!pc::ArgValue("--gantt").empty())
+    return Failed("--gantt " + pc::ArgValue("--gantt") + ": con --comparar, --gantt va sin fichero de traza");
   course::FixWorkload(&DrawTime);
   const auto rows = course::RunMethods(kMethods);
   return course::Report(rows, request, error) ? 0 : Failed(error);

@@ -1,5 +1,6 @@
-// The timelines of kelvarno --comparar --gantt and --gantt FILE, their SVG form, and the
-// graded exercises of --ejercicio, all through the real program.
+// The timelines of --comparar --gantt (kelvarno's and dispatcher's) and of kelvarno
+// --gantt FILE, their SVG form, the per-process rows of --procesos, and the graded
+// exercises of kelvarno --ejercicio, all through the real programs.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -61,8 +62,12 @@ std::vector<Chart> Charts(const std::string& output) {
   return out;
 }
 
-const support::Env kWorkedExample = {
-    {"KELVARNO_TIEMPOS", "3,5,2,4,1"}, {"KELVARNO_PRIORIDADES", "A,M,B,A,B"}, {"KELVARNO_BLOQUEOS", "no"}};
+// The worked example's workload under a program's own settings.
+support::Env WorkedExample(const std::string& program) {
+  const std::string prefix = program == "kelvarno" ? "KELVARNO_" : "DISPATCHER_";
+  return {{prefix + "TIEMPOS", "3,5,2,4,1"}, {prefix + "PRIORIDADES", "A,M,B,A,B"}, {prefix + "BLOQUEOS", "no"}};
+}
+const char* const kPrograms[] = {"kelvarno", "dispatcher"};
 
 TEST(SchedTimelines, TheWorkedExampleDrawsTheRowsWorkedOutByHand) {
   struct Expected {
@@ -88,26 +93,58 @@ TEST(SchedTimelines, TheWorkedExampleDrawsTheRowsWorkedOutByHand) {
        {"XXX............", "------XXXXX....", "-----------XX..", "---XXX-------X.", "--------------X"},
        "1 2 3 4 5"},
   };
-  auto r = support::RunProgram("kelvarno", kWorkedExample, {"--comparar", "--gantt"});
-  ASSERT_EQ(r.status, 0) << r.errors;
-  const auto charts = Charts(r.output);
-  ASSERT_EQ(charts.size(), 5u) << r.output;
-  for (size_t i = 0; i < 5; ++i) {
-    const Expected& e = kExpected[i];
-    SCOPED_TRACE(e.method);
-    EXPECT_EQ(charts[i].heading, e.method);
-    ASSERT_EQ(charts[i].rows.size(), e.rows.size()) << r.output;
-    for (size_t p = 0; p < e.rows.size(); ++p)
-      EXPECT_EQ(charts[i].rows.at(int(p + 1)), Glyphs(e.rows[p])) << "process " << p + 1;
-    EXPECT_EQ(charts[i].finishOrder, e.finishOrder);
+  for (const char* program : kPrograms) {
+    SCOPED_TRACE(program);
+    auto r = support::RunProgram(program, WorkedExample(program), {"--comparar", "--gantt"});
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const auto charts = Charts(r.output);
+    ASSERT_EQ(charts.size(), 5u) << r.output;
+    for (size_t i = 0; i < 5; ++i) {
+      const Expected& e = kExpected[i];
+      SCOPED_TRACE(e.method);
+      EXPECT_EQ(charts[i].heading, e.method);
+      ASSERT_EQ(charts[i].rows.size(), e.rows.size()) << r.output;
+      for (size_t p = 0; p < e.rows.size(); ++p)
+        EXPECT_EQ(charts[i].rows.at(int(p + 1)), Glyphs(e.rows[p])) << "process " << p + 1;
+      EXPECT_EQ(charts[i].finishOrder, e.finishOrder);
+    }
+    // Under the table, an axis marked every 5 seconds, plain text off a terminal, 80 columns.
+    EXPECT_NE(r.output.find("\n  seg. 0    5    10   15\n       \u252C\u2500\u2500\u2500\u2500\u252C"),
+              std::string::npos);
+    EXPECT_EQ(r.output.find('\x1b'), std::string::npos);
+    for (const std::string& line : Lines(r.output)) EXPECT_LE(Decoded(line).size(), 80u) << line;
   }
-  // Under the table, an axis marked every 5 seconds, plain text off a terminal, 80 columns.
-  EXPECT_NE(r.output.find("\n  seg. 0    5    10   15\n       \u252C\u2500\u2500\u2500\u2500\u252C"), std::string::npos);
-  EXPECT_EQ(r.output.find('\x1b'), std::string::npos);
-  for (const std::string& line : Lines(r.output)) EXPECT_LE(Decoded(line).size(), 80u) << line;
 }
 
-// A trace with blocks, drawn back: every state line shows in the cell of its second
+TEST(SchedTimelines, ThePerProcessRowsGiveTheFiguresWorkedOutByHand) {
+  for (const char* program : kPrograms) {
+    SCOPED_TRACE(program);
+    auto csv = support::RunProgram(program, WorkedExample(program), {"--comparar", "--procesos", "--csv"});
+    ASSERT_EQ(csv.status, 0) << csv.errors;
+    std::string expected = "metodo,proceso,llegada,primera_ejecucion,fin,cpu,espera,retorno,respuesta\n";
+    const int cpu[] = {3, 5, 2, 4, 1};
+    for (int i = 0; i < 5; ++i) {
+      const HandFigures& h = kHandFigures[i];
+      for (size_t p = 0; p < 5; ++p)
+        expected += std::string(h.method) + "," + std::to_string(p + 1) + ",0," + std::to_string(h.response[p]) +
+                    "," + std::to_string(h.turnaround[p]) + "," + std::to_string(cpu[p]) + "," +
+                    std::to_string(h.waiting[p]) + "," + std::to_string(h.turnaround[p]) + "," +
+                    std::to_string(h.response[p]) + "\n";
+    }
+    EXPECT_EQ(csv.output, expected);
+    // As text: the averages' table, then a block of rows per method.
+    auto text = support::RunProgram(program, WorkedExample(program), {"--comparar", "--procesos"});
+    ASSERT_EQ(text.status, 0) << text.errors;
+    EXPECT_NE(text.output.find("\nRound_Robin(Quantum)\n"
+                               "Proceso  Llegada  1.ª ejecución   Fin   CPU  Espera  Retorno  Respuesta\n"
+                               "      1        0              0     3     3       0        3          0\n"
+                               "      2        0              3    14     5       9       14          3\n"),
+              std::string::npos)
+        << text.output;
+  }
+}
+
+// A trace with blocks (kelvarno's or dispatcher's), drawn back by kelvarno: every state line shows in the cell of its second
 // (a block that ends in the second it began still shows there, unless the process runs
 // at once), and each of the workload's processes runs as many cells as its CPU figure.
 TEST(SchedTimelines, ATraceWithBlocksIsDrawnAsItsStateLinesSay) {
@@ -116,10 +153,12 @@ TEST(SchedTimelines, ATraceWithBlocksIsDrawnAsItsStateLinesSay) {
   const std::map<std::string, char32_t> kGlyph = {
       {"Listo", U'\u2593'}, {"Ejecución", U'\u2588'}, {"Bloqueado", U'\u2592'}, {"Terminado", U'\u2591'}};
   int blocks = 0;
-  for (const char* seed : {"3", "5", "11", "12"}) {
-    SCOPED_TRACE(std::string("PC_SEED=") + seed);
+  for (const auto& [program, seed] : {std::pair{"kelvarno", "3"}, {"kelvarno", "5"}, {"kelvarno", "11"},
+                                      {"dispatcher", "12"}, {"dispatcher", "5"}}) {
+    SCOPED_TRACE(std::string(program) + " with PC_SEED=" + seed);
     TraceFile trace;
-    auto run = support::RunProgram("kelvarno", {{"PC_SEED", seed}, {"KELVARNO_TRAZA", trace.Path()}}, {"--comparar"});
+    const std::string setting = std::string(program) == "kelvarno" ? "KELVARNO_TRAZA" : "DISPATCHER_TRAZA";
+    auto run = support::RunProgram(program, {{"PC_SEED", seed}, {setting, trace.Path()}}, {"--comparar"});
     ASSERT_EQ(run.status, 0) << run.errors;
     auto drawn = support::RunProgram("kelvarno", {}, {"--gantt", trace.Path()});
     ASSERT_EQ(drawn.status, 0) << drawn.errors;
@@ -187,6 +226,30 @@ TEST(SchedTimelines, TheSvgIsWellFormedWithOneGroupPerMethod) {
   std::remove((svg + "2").c_str());
 }
 
+// A trace is a file anyone can write: what it names is shown, never obeyed.
+TEST(SchedTimelines, ATraceFileCannotSendTheTerminalAnythingButText) {
+  TraceFile trace;
+  {
+    std::FILE* f = std::fopen(trace.Path().c_str(), "w");
+    std::fputs("{\"evento\":\"inicio\",\"metodo\":\"SPF\\u001b]0;x\\u0007\\u001b[2J\",\"segundo\":0,"
+               "\"programa\":\"k\xff\"}\n"
+               "{\"evento\":\"estado\",\"metodo\":\"SPF\",\"segundo\":0,\"proceso\":1,\"estado\":\"Ejecución\"}\n"
+               "{\"evento\":\"abandono\",\"metodo\":\"SPF\",\"segundo\":2}\n",
+               f);
+    std::fclose(f);
+  }
+  const std::string svg = trace.Path() + ".svg";
+  auto r = support::RunProgram("kelvarno", {}, {"--gantt", trace.Path(), "--svg", svg});
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.output.find('\x1b'), std::string::npos);
+  EXPECT_EQ(r.output.find('\x07'), std::string::npos);
+  EXPECT_NE(r.output.find("\nSPF?]0;x??[2J (k?)\n"), std::string::npos) << r.output;
+  if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
+    EXPECT_EQ(std::system(("xmllint --noout " + svg).c_str()), 0);
+  }
+  std::remove(svg.c_str());
+}
+
 TEST(SchedTimelines, ABadTraceFileOrSwitchEndsWithOneLineAndStatus2) {
   TraceFile trace;
   {
@@ -202,6 +265,7 @@ TEST(SchedTimelines, ABadTraceFileOrSwitchEndsWithOneLineAndStatus2) {
       {{"--gantt", "/nonexistent/traza.jsonl"}, "/nonexistent/traza.jsonl: no se puede leer este fichero"},
       {{"--gantt", trace.Path()}, ", línea 2: no es una línea de traza"},
       {{"--gantt"}, "--gantt: falta el fichero de traza"},
+      {{"--comparar", "--gantt", "traza.jsonl"}, "--gantt traza.jsonl: con --comparar, --gantt va sin fichero de traza"},
       {{"--comparar", "--svg"}, "falta el valor de --svg"},
       {{"--comparar", "--svg", "/nonexistent/dibujo.svg"}, "/nonexistent/dibujo.svg: no se puede escribir"},
       {{"--ejercicio", "LIFO"}, "--ejercicio LIFO: se esperaba un método: SPF, FIFO, RR, PRIORIDADES o QUANTUM_PRIORIDADES"},
