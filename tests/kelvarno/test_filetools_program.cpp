@@ -637,6 +637,27 @@ TEST_F(FileTools, LongDirectoriesInThePanel) {
   ASSERT_EQ(change.status, 0) << change.errors;
   // Inside the box: its end in view after "...", ">" in the last cell before the frame.
   EXPECT_EQ(Dump(change, 0).Text(32, 12, 40), "..." + deep.substr(deep.size() - 35) + ">║");
+  // Longer than a DOS path holds: still the directory's own end.
+  while (deep.size() < 300) {
+    deep += "/carpeta";
+    fs::create_directory(deep);
+  }
+  deep += "/fin";
+  fs::create_directory(deep);
+  fs::current_path(deep);
+  const auto longer = Run(command::ChangeDir, "idle dump Esc");
+  ASSERT_EQ(longer.status, 0) << longer.errors;
+  EXPECT_EQ(Dump(longer, 0).Text(32, 12, 40), "..." + deep.substr(deep.size() - 35) + ">║");
+}
+
+TEST_F(FileTools, ControlCharactersOfADirectoryShowAsTheirGlyphs) {
+  fs::create_directory("a\nb\ac");
+  fs::current_path("a\nb\ac");
+  const auto r = Run(command::ChangeDir, "idle dump Esc");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const std::string row = Dump(r, 0).Text(1, 12, 80);
+  EXPECT_NE(row.find("/a◙b•c>"), std::string::npos) << Dump(r, 0).ToString();
+  EXPECT_EQ(Dump(r, 0).Text(10, 13, 15), "║ Cambiar a:   ") << Dump(r, 0).ToString();
 }
 
 }  // namespace
