@@ -576,12 +576,12 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
     if (!m.screenLog) Fail("PC_SCREEN_LOG=" + ShownValue(s.screenLog) + ": cannot write this file");
   }
   host::AddRestorer(&CloseScreenLog);
-  // Audio opens before the terminal is taken, so its complaints stay off the screen.
+  // The sound card is opened by the first tone that must reach it (platform/core/speaker.cpp).
   if (s.sound == Settings::Sound::Wav) {
     m.audio = host::OpenWavAudio(s.wavFile, error);
     if (!m.audio) Fail(error);
   } else if (s.sound == Settings::Sound::Auto && s.frontEnd == Settings::FrontEnd::Terminal) {
-    m.audio = host::OpenHostAudio();
+    m.hostAudioPending = true;
   }
   host::AddRestorer(&CloseAudio);
   if (info.usesCom1) {

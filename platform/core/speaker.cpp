@@ -2,6 +2,7 @@
 #include "platform/speaker.h"
 
 #include <cstdarg>
+#include <cstdio>
 
 #include "platform/core/machine_internal.h"
 #include "platform/core/output_files.h"
@@ -30,6 +31,22 @@ void FlushTone(int64_t atUs) {
   m.toneHz = 0;
 }
 
+namespace {
+
+// The sound card's library and device are opened here, for the first tone, so that a
+// run that never sounds one loads none of it. Without a device the speaker is silent,
+// said once on standard error (which the terminal keeps until the program ends).
+void OpenHostAudioForTone() {
+  auto& m = M();
+  if (!m.hostAudioPending) return;
+  m.hostAudioPending = false;
+  m.audio = host::OpenHostAudio();
+  if (!m.audio)
+    std::fprintf(stderr, "%s: aviso: no hay dispositivo de sonido; los tonos no se oyen\n", m.programName.c_str());
+}
+
+}  // namespace
+
 }  // namespace pc::core
 
 namespace pc::speaker {
@@ -43,6 +60,7 @@ void On(unsigned hz) {
   core::NoteActivity();
   m.toneHz = hz;
   m.toneStartUs = now;
+  if (hz != 0) core::OpenHostAudioForTone();
   if (m.audio) m.audio->Tone(hz, now);
 }
 
@@ -60,6 +78,7 @@ void Glide(unsigned fromHz, unsigned toHz, unsigned ms) {
   Off();
   int64_t start = core::NowUs();
   core::NoteActivity();
+  core::OpenHostAudioForTone();
   if (m.audio) m.audio->Glide(fromHz, toHz, start, int64_t(ms) * 1000);
   core::WaitUntil(start + int64_t(ms) * 1000);
   core::LogTone("t=%lld glide %u-%u %u\n", (long long)(start / 1000), fromHz, toHz, ms);

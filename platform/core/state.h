@@ -76,6 +76,7 @@ struct Machine {
 
   // Speaker.
   std::unique_ptr<host::AudioSink> audio;
+  bool hostAudioPending = false;  // the sound card is opened when a tone first sounds
   unsigned toneHz = 0;
   int64_t toneStartUs = 0;
   FILE* toneLog = nullptr;
