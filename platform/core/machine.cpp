@@ -132,6 +132,9 @@ int64_t NextEventUs(int64_t target) {
 void SleepUntil(int64_t until) {
   auto& m = M();
   m.pollsWithoutWait = 0;
+  // The first frame goes out when the program first waits, with its first screen
+  // drawn whole, not at its first safe point with half of it (or none).
+  if (m.frontEnd && !m.everPresented && !GraphicsOn()) MaybePresent(true);
   int64_t now = NowUs();
   int frontFd = m.frontEnd ? m.frontEnd->InputFd() : -1;
   if (m.settings.virtualClock) {
@@ -145,7 +148,6 @@ void SleepUntil(int64_t until) {
     return;
   }
   int64_t ns = int64_t(double(until - now) * 1000.0 / m.settings.speed);
-  if (m.frontEnd && !m.everPresented) ns = 0;
   if (m.frontEnd && !GraphicsOn() && ScreenChanged(CurrentScreenState())) {
     int64_t due = m.lastPresentNs + kFrameNs - RealNowNs();
     ns = std::min(ns, std::max<int64_t>(due, 0));
@@ -267,6 +269,9 @@ void InitMachine(const Settings& s, const std::string& script, const std::string
     m.script.steps.insert(m.script.steps.end(), more.steps.begin(), more.steps.end());
   }
   m.realStartNs = RealNowNs();
+  // A program that computes for long before it first waits still shows its screen
+  // after one frame's time.
+  m.lastPresentNs = m.realStartNs;
   // The DOS clock starts at PC_DATETIME or at the host's local time.
   if (s.dateTime) {
     tm t{};
