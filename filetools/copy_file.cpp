@@ -70,12 +70,15 @@ bool WriteBlock(int handle, unsigned got) {
   });
 }
 
-// The block loop; false when the user gave up on a read or a write.
+// The block loop; false when the user gave up on a read or a write. A source that
+// grows meanwhile is copied up to the size it had at the start; one that says it has
+// no size (the kernel's own files) is read to its end.
 bool CopyBlocks(int source, int destination, int64_t total) {
   int64_t copied = 0;
   unsigned got = 0;
   do {
-    if (!Retrying([&] { return pc::dos::Read(source, buffer, kBlock, got); })) return false;
+    const unsigned want = total == 0 || total - copied >= kBlock ? kBlock : unsigned(total - copied);
+    if (!Retrying([&] { return pc::dos::Read(source, buffer, want, got); })) return false;
     if (!WriteBlock(destination, got)) return false;
     copied += got;
     ShowProgress(copied, total);
@@ -104,8 +107,11 @@ void CopyFile(std::string_view source, std::string_view destination, bool& ok) {
     ok = false;
   } else {
     ProgressBox(source, destination);
-    if (!CopyBlocks(in, out, total)) ok = false;
-    if (!Retrying([&] { return pc::dos::Close(out); })) ok = false;
+    // The old destination is replaced only by a whole copy; given up, it stays as it was.
+    if (!CopyBlocks(in, out, total) || !Retrying([&] { return pc::dos::Close(out); })) {
+      pc::dos::Discard(out);
+      ok = false;
+    }
   }
   if (!Retrying([&] { return pc::dos::Close(in); })) ok = false;
   toolkit::RestoreScreen(copySnapshot);

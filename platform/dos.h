@@ -33,7 +33,7 @@ int SetTime(const Time& t);
 int64_t DiskFree(int drive);
 int64_t DiskSize(int drive);
 // Free bytes of the file system that would hold the named file (that of its
-// directory); -1 when that directory cannot be reached.
+// directory, or of the file a link names); -1 when that directory cannot be reached.
 int64_t DiskFreeFor(std::string_view path);
 char CurrentDrive();  // 'C'
 
@@ -43,8 +43,14 @@ int RmDir(std::string_view path);
 int GetCurDir(std::string& path);  // the host path, code page 437
 
 enum class OpenMode { Read = 0, Write = 1, ReadWrite = 2 };
+// Plain files only: a directory, a device or a pipe is refused with code 5.
 int Open(std::string_view path, OpenMode mode, int& handle);
-int Create(std::string_view path, int& handle);  // truncates an existing file
+// A new file of that name, or new contents for an existing plain file (through a link,
+// the file it names): they replace the old file when the handle is closed, keeping its
+// mode. Until then the old file stays as it was; Discard drops them. A close that fails
+// keeps the handle for another Close or for Discard.
+int Create(std::string_view path, int& handle);
+int Discard(int handle);
 int Read(int handle, void* buffer, unsigned count, unsigned& got);
 int Write(int handle, const void* buffer, unsigned count, unsigned& written);
 int Close(int handle);

@@ -1,13 +1,12 @@
 // Start and end of a program on the virtual PC.
 #pragma once
 
+#include "platform/command_line.h"
+
 namespace pc {
 
 struct ProgramInfo {
-  const char* name;     // "kelvarno"
-  const char* version;  // "1.0"
-  const char* summary;  // one line for --help
-  const char* usage;    // arguments, for --help ("[NO_RATON]")
+  CommandLine line;       // name, version, arguments and settings
   bool usesCom1 = false;  // open COM1 (PC_COM1) before the screen is taken
   // A switch that makes the run a batch one (kelvarno --comparar): headless on the
   // virtual clock, silent, with no screen log; the program drives its own scripted user
@@ -15,7 +14,7 @@ struct ProgramInfo {
   const char* batchSwitch = nullptr;
 };
 
-// Reads the settings, answers --help and --version, brings up the front end, video
+// Reads the command line (platform/command_line.h) and the settings, brings up the front end, video
 // mode, clock, keyboard and mouse. Returns when the program should run; on a bad
 // setting prints one line and exits with status 2.
 void Boot(int argc, char** argv, const ProgramInfo& info);

@@ -11,6 +11,7 @@
 #include "platform/audio/square_voice.h"
 #include "platform/core/shown_value.h"
 #include "platform/host/audio.h"
+#include "platform/host/output_file.h"
 
 namespace pc::host {
 
@@ -116,9 +117,9 @@ class WavSink final : public AudioSink {
 }  // namespace
 
 std::unique_ptr<AudioSink> OpenWavAudio(const std::string& path, std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::FILE* f = OpenOutputFile(path);
   if (!f) {
-    error = "PC_SOUND=wav:" + core::ShownValue(path) + ": cannot write the file (" + std::strerror(errno) + ")";
+    error = "PC_SOUND=wav:" + core::ShownValue(path) + ": cannot write the file (" + OutputFailure(errno) + ")";
     return nullptr;
   }
   return std::make_unique<WavSink>(f, "PC_SOUND=wav:" + core::ShownValue(path));

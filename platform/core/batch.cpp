@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/machine_internal.h"
-#include "platform/core/script.h"
+#include "platform/frontend/headless/script.h"
 #include "platform/core/state.h"
 
 namespace pc::batch {

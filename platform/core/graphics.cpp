@@ -1,6 +1,6 @@
 // The graphics adapter: detection by the front end, the triplex stroked font, a
-// 640x480 framebuffer of colour numbers, and its presentation (the terminal draws it,
-// headless writes it to PC_GRAPHICS_LOG as a PGM whose grey levels are the colours).
+// 640x480 framebuffer of colour numbers, and its presentation through the front end
+// (the terminal draws it, headless writes it to PC_GRAPHICS_LOG).
 #include "platform/graphics.h"
 
 #include <algorithm>
@@ -40,8 +40,7 @@ Adapter g;
 
 bool Detected() {
   auto& m = core::M();
-  if (m.frontEnd) return m.frontEnd->CanShowGraphics();
-  return !m.settings.graphicsLog.empty();
+  return m.frontEnd && m.frontEnd->CanShowGraphics();
 }
 
 void Plot(int px, int py, int pen) {
@@ -58,15 +57,6 @@ void Line(double x1, double y1, double x2, double y2, int pen) {
     double t = double(i) / steps;
     Plot(int(std::lround(x1 + (x2 - x1) * t)), int(std::lround(y1 + (y2 - y1) * t)), pen);
   }
-}
-
-void WriteLog() {
-  auto& m = core::M();
-  FILE* f = std::fopen(m.settings.graphicsLog.c_str(), "wb");
-  if (!f) core::Fail("PC_GRAPHICS_LOG=" + m.settings.graphicsLog + ": cannot write this file");
-  std::fprintf(f, "P5\n%d %d\n15\n", kWidth, kHeight);
-  std::fwrite(g.pixels.data(), 1, g.pixels.size(), f);
-  std::fclose(f);
 }
 
 }  // namespace
@@ -174,10 +164,10 @@ void PresentGraphics() {
   using graphics::g;
   if (!g.on || g.shown == g.version) return;
   auto& m = M();
-  if (m.frontEnd)
-    m.frontEnd->ShowGraphics(g.pixels.data(), graphics::kWidth, graphics::kHeight);
-  else if (!m.settings.graphicsLog.empty())
-    graphics::WriteLog();
+  if (m.frontEnd) {
+    std::string failure = m.frontEnd->ShowGraphics(g.pixels.data(), graphics::kWidth, graphics::kHeight);
+    if (!failure.empty()) Fail("PC_GRAPHICS_LOG=" + m.settings.graphicsLog + ": cannot write this file (" + failure + ")");
+  }
   g.shown = g.version;
 }
 

@@ -152,6 +152,41 @@ bool ReadWorkload(Settings& s, const std::string& program, std::string& error) {
 
 const Settings& GetSettings() { return g_settings; }
 
+namespace {
+constexpr ProgramSetting kMachineSettings[] = {
+    {"PC_FRONTEND", "terminal o headless (sin pantalla: usuario guionizado y volcados); "
+                    "por omisión terminal si la salida es una terminal"},
+    {"PC_CLOCK", "real o virtual (el tiempo pasa solo mientras el programa espera); "
+                 "por omisión real, virtual en headless"},
+    {"PC_DATETIME", "fecha y hora del DOS al empezar, AAAA-MM-DDTHH:MM:SS; por omisión la del sistema"},
+    {"PC_SPEED", "factor sobre el reloj real, de 0.01 a 1000 (2 = el doble de rápido); por omisión 1"},
+    {"PC_KEYS", "los pasos del usuario guionizado (teclas, \"texto\", idle, until=, dump...)"},
+    {"PC_KEYS_FILE", "fichero con más pasos, tras los de PC_KEYS (hasta 1 MiB)"},
+    {"PC_SCREEN_LOG", "fichero de los volcados de pantalla; por omisión la salida estándar en headless"},
+    {"PC_SCREEN_ATTRS", "1 añade los atributos a cada volcado; por omisión 0"},
+    {"PC_TONE_LOG", "fichero de los tonos y los cambios de los LED; por omisión ninguno"},
+    {"PC_GRAPHICS_LOG", "headless: fichero PGM de la pantalla gráfica; sin él no hay adaptador gráfico"},
+    {"PC_GRAPHICS_FONTS", "directorio de las fuentes de trazos Hershey; por omisión /usr/share/hershey-fonts"},
+    {"PC_TIME_LIMIT", "milisegundos virtuales tras los que termina una ejecución headless "
+                      "(estado 3); por omisión 3600000"},
+    {"PC_SEED", "estado inicial del generador aleatorio (entero no negativo); por omisión fijo"},
+    {"PC_RANDOM", "resultados forzados de las primeras llamadas a Random(n), separados por comas"},
+    {"PC_DOS_VERSION", "versión del DOS, 7.10 o 6.22; por omisión 7.10"},
+    {"PC_DISPLAY", "color o mono (adaptador monocromo); por omisión color, mono con NO_COLOR"},
+    {"NO_COLOR", "con cualquier valor, pantalla monocroma salvo que PC_DISPLAY diga otra cosa"},
+    {"PC_SOUND", "auto (la tarjeta de sonido en la terminal; mudo en headless), off o wav:FICHERO; "
+                 "por omisión auto"},
+    {"PC_MOUSE", "on u off (hay controlador de ratón); por omisión on"},
+    {"PC_HEAP", "tamaño del montón en bytes, de 0 a 655360; por omisión 70000"},
+    {"PC_COM1", "línea serie: /dev/... (con :VELOCIDAD), pty, pty:ENLACE, "
+                "tcp-listen:[DIRECCIÓN:]PUERTO o tcp:MÁQUINA:PUERTO; por omisión /dev/ttyS0"},
+    {"TERM, COLORTERM", "el tipo de terminal y sus colores (la terminal los fija)"},
+    {"LANG, LC_ALL", "configuración regional; sin UTF-8 las líneas se dibujan con las de la terminal"},
+};
+}  // namespace
+
+std::span<const ProgramSetting> MachineSettings() { return kMachineSettings; }
+
 bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal, const std::string& program) {
   s = Settings{};
   auto bad = [&](const char* name, const std::string& value, const char* expected) {

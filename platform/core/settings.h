@@ -3,8 +3,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "platform/command_line.h"
 
 namespace pc::core {
 
@@ -47,5 +50,8 @@ inline constexpr long kMaxKeysFileBytes = 1 << 20;
 bool ReadSettings(Settings& out, std::string& error, bool stdoutIsTerminal,
                   const std::string& program = "");
 const Settings& GetSettings();
+
+// Every machine setting with its line of --help, in the order the manual gives them.
+std::span<const ProgramSetting> MachineSettings();
 
 }  // namespace pc::core

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/script.h"
+#include "platform/frontend/headless/script.h"
 #include "platform/core/settings.h"
 #include "platform/dos.h"
 #include "platform/host/audio.h"

@@ -36,6 +36,13 @@ char DriveOf(std::string_view dosName);
 // the first NUL) as a host path in UTF-8. kOk, or kInvalidDrive for any drive but C:.
 int HostPath(std::string_view dosName, std::string& host);
 
+// The directory that holds `host` ("." for a bare name).
+std::string Parent(const std::string& host);
+
+// The name a host path stands for once symbolic links on its last part are followed:
+// the file a link points to, or the name a new file created through it would take.
+std::string Resolved(const std::string& host);
+
 // Host text (UTF-8) as code page 437; a character without a code page 437 form, or a
 // malformed byte, becomes "?".
 std::string DosText(std::string_view utf8);

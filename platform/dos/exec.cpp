@@ -1,6 +1,5 @@
 // DOS environment and program execution: the command interpreter runs as a host
 // program with the terminal given to it.
-#include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

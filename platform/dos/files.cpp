@@ -6,9 +6,12 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include "platform/dos.h"
 #include "platform/dos/dos_internal.h"
+#include "platform/host/files.h"
+#include "platform/host/restore.h"
 
 namespace pc::dos {
 
@@ -20,22 +23,46 @@ namespace {
 // open files a program's FILES= line allowed.
 constexpr int kFirstHandle = 5;
 constexpr int kMaxOpenFiles = 15;
-std::array<int, kMaxOpenFiles> g_fds = [] {
-  std::array<int, kMaxOpenFiles> a{};
-  a.fill(-1);
-  return a;
-}();
 
-int* Slot(int handle) {
+// A created file writes its contents into a new file beside the name it replaces
+// (`pending`); Close puts it in the name's place, so until then the old file stays whole.
+struct OpenFile {
+  int fd = -1;
+  bool failed = false;  // closing lost written bytes: the contents must not replace anything
+  std::string pending, target;
+  bool InUse() const { return fd >= 0 || !pending.empty(); }
+};
+std::array<OpenFile, kMaxOpenFiles> g_files;
+unsigned g_created = 0;
+
+OpenFile* Slot(int handle) {
   int i = handle - kFirstHandle;
-  if (i < 0 || i >= kMaxOpenFiles || g_fds[size_t(i)] < 0) return nullptr;
-  return &g_fds[size_t(i)];
+  if (i < 0 || i >= kMaxOpenFiles || !g_files[size_t(i)].InUse()) return nullptr;
+  return &g_files[size_t(i)];
+}
+
+int* Fd(int handle) {
+  OpenFile* f = Slot(handle);
+  return f && f->fd >= 0 ? &f->fd : nullptr;
 }
 
 int FreeHandle() {
   for (int i = 0; i < kMaxOpenFiles; ++i)
-    if (g_fds[size_t(i)] < 0) return i + kFirstHandle;
+    if (!g_files[size_t(i)].InUse()) return i + kFirstHandle;
   return -1;
+}
+
+// New contents never written whole are not left behind when a signal ends the program.
+void RemovePending() {
+  for (OpenFile& f : g_files)
+    if (!f.pending.empty()) ::unlink(f.pending.c_str());
+}
+
+// Only plain files are opened: a device or a pipe could block the program in the open,
+// never end (/dev/zero) or swallow what is written to it.
+bool PlainFileOrMissing(const std::string& host) {
+  struct stat st;
+  return ::stat(host.c_str(), &st) != 0 || S_ISREG(st.st_mode);
 }
 
 int OpenHost(std::string_view path, int flags, bool writing, int& handle) {
@@ -44,17 +71,35 @@ int OpenHost(std::string_view path, int flags, bool writing, int& handle) {
   int h = FreeHandle();
   if (h < 0) return kTooManyOpenFiles;
   if (writing && ReadOnlyFile(host)) return kAccessDenied;
-  int fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+  if (!PlainFileOrMissing(host)) return kAccessDenied;
+  // Without blocking, and kept so: what is opened may have turned into a pipe since it
+  // was looked at, and a kernel file that waits for data (/proc/kmsg) fails its read.
+  int fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return FromErrno(errno, host, Looking::File);
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {  // DOS opens no directory as a file
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return kAccessDenied;
   }
-  g_fds[size_t(h - kFirstHandle)] = fd;
+  g_files[size_t(h - kFirstHandle)].fd = fd;
   handle = h;
   return kOk;
 }
+
+// A new, empty file beside `target` for contents that are to replace it; its descriptor,
+// or -1 with errno set.
+int OpenBeside(const std::string& target, std::string& made) {
+  std::string base = target.substr(target.find_last_of('/') + 1);
+  base = base.substr(0, 200);  // room for the suffix within a name's 255 bytes
+  for (int tries = 0; tries < 100; ++tries) {
+    made = Parent(target) + "/." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(g_created++);
+    int fd = ::open(made.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+void Release(OpenFile& f) { f = OpenFile{}; }
 
 bool StatOf(std::string_view path, struct stat& st) {
   std::string host;
@@ -75,13 +120,37 @@ int Open(std::string_view path, OpenMode mode, int& handle) {
 
 int Create(std::string_view path, int& handle) {
   DosCall();
-  return OpenHost(path, O_RDWR | O_CREAT | O_TRUNC, true, handle);
+  std::string host;
+  if (int rc = HostPath(path, host)) return rc;
+  const int h = FreeHandle();
+  if (h < 0) return kTooManyOpenFiles;
+  // Through a link the file it names is replaced, in its own directory.
+  const std::string target = Resolved(host);
+  struct stat old;
+  const bool replacing = ::stat(target.c_str(), &old) == 0;
+  if (replacing && (!S_ISREG(old.st_mode) || ReadOnlyFile(target))) return kAccessDenied;
+  std::string pending;
+  const int fd = OpenBeside(target, pending);
+  if (fd < 0) return FromErrno(errno, target, Looking::File);
+  if (replacing) {
+    // The replaced file keeps its owner where we may give it, and its mode.
+    (void)!::fchown(fd, old.st_uid, old.st_gid);
+    ::fchmod(fd, old.st_mode & 07777);
+  }
+  static bool cleanupAdded = false;
+  if (!cleanupAdded) pc::host::AddRestorer(&RemovePending), cleanupAdded = true;
+  OpenFile& f = g_files[size_t(h - kFirstHandle)];
+  f.fd = fd;
+  f.pending = pending;
+  f.target = target;
+  handle = h;
+  return kOk;
 }
 
 int Read(int handle, void* buffer, unsigned count, unsigned& got) {
   DosCall();
   got = 0;
-  int* fd = Slot(handle);
+  int* fd = Fd(handle);
   if (!fd) return kInvalidHandle;
   auto* p = static_cast<char*>(buffer);
   // At the end of the file a read gives fewer bytes (0 at the very end), as DOS does.
@@ -100,7 +169,7 @@ int Read(int handle, void* buffer, unsigned count, unsigned& got) {
 int Write(int handle, const void* buffer, unsigned count, unsigned& written) {
   DosCall();
   written = 0;
-  int* fd = Slot(handle);
+  int* fd = Fd(handle);
   if (!fd) return kInvalidHandle;
   auto* p = static_cast<const char*>(buffer);
   while (written < count) {
@@ -116,18 +185,41 @@ int Write(int handle, const void* buffer, unsigned count, unsigned& written) {
 
 int Close(int handle) {
   DosCall();
-  int* fd = Slot(handle);
-  if (!fd) return kInvalidHandle;
-  int rc = ::close(*fd);
-  int err = errno;
-  *fd = -1;  // the descriptor is gone even when close reports a late write error
-  return rc == 0 || err == EINTR ? kOk : kWriteFault;
+  OpenFile* f = Slot(handle);
+  if (!f) return kInvalidHandle;
+  if (f->fd >= 0) {
+    int rc = ::close(f->fd);
+    int err = errno;
+    f->fd = -1;  // the descriptor is gone even when close reports a late write error
+    if (rc != 0 && err != EINTR) f->failed = true;
+  }
+  if (f->pending.empty()) {
+    const bool failed = f->failed;
+    Release(*f);
+    return failed ? kWriteFault : kOk;
+  }
+  // New contents take the name's place only when whole; otherwise the handle stays for
+  // another try (a rename) or for Discard.
+  if (f->failed) return kWriteFault;
+  if (::rename(f->pending.c_str(), f->target.c_str()) != 0) return FromErrno(errno, f->target, Looking::Directory);
+  Release(*f);
+  return kOk;
+}
+
+int Discard(int handle) {
+  DosCall();
+  OpenFile* f = Slot(handle);
+  if (!f) return kInvalidHandle;
+  if (f->fd >= 0) ::close(f->fd);
+  if (!f->pending.empty()) ::unlink(f->pending.c_str());
+  Release(*f);
+  return kOk;
 }
 
 int FileSize(int handle, int64_t& size) {
   DosCall();
   size = 0;
-  int* fd = Slot(handle);
+  int* fd = Fd(handle);
   if (!fd) return kInvalidHandle;
   struct stat st;
   if (::fstat(*fd, &st) != 0) return kInvalidHandle;
@@ -156,14 +248,8 @@ int Rename(std::string_view from, std::string_view to) {
   struct stat st;
   if (::lstat(src.c_str(), &st) != 0) return FromErrno(errno, src, Looking::File);
   // DOS never replaces an existing file by renaming onto it, not even for root.
-  if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0)
-    return kOk;
-  int err = errno;
-  if (err == ENOSYS || err == EINVAL) {  // a file system without no-replace renames
-    if (::lstat(dst.c_str(), &st) == 0) return kAccessDenied;
-    if (::rename(src.c_str(), dst.c_str()) == 0) return kOk;
-    err = errno;
-  }
+  int err = host::RenameNoReplace(src, dst);
+  if (err == 0) return kOk;
   // The source exists, so a missing name here is the target's directory.
   return FromErrno(err, dst, Looking::Directory);
 }

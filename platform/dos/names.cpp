@@ -1,5 +1,6 @@
 // Names between program and host, and host errors as DOS error codes.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -23,7 +24,15 @@ bool IsDirectoryPath(const std::string& host) {
   return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The directory that holds `host` ("." for a bare name).
+size_t SequenceLength(unsigned char b) {
+  if ((b & 0xE0) == 0xC0) return 2;
+  if ((b & 0xF0) == 0xE0) return 3;
+  if ((b & 0xF8) == 0xF0) return 4;
+  return 1;
+}
+
+}  // namespace
+
 std::string Parent(const std::string& host) {
   std::string p = host;
   while (p.size() > 1 && p.back() == '/') p.pop_back();
@@ -33,14 +42,21 @@ std::string Parent(const std::string& host) {
   return p.substr(0, slash);
 }
 
-size_t SequenceLength(unsigned char b) {
-  if ((b & 0xE0) == 0xC0) return 2;
-  if ((b & 0xF0) == 0xE0) return 3;
-  if ((b & 0xF8) == 0xF0) return 4;
-  return 1;
+std::string Resolved(const std::string& host) {
+  std::string path = host;
+  // As many links as the kernel follows; a loop is left to the call that uses the name.
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(size_t(st.st_size > 0 ? st.st_size : 4095) + 1, '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0 || size_t(n) >= target.size()) return path;
+    target.resize(size_t(n));
+    const bool relativeToHere = path.find('/') == std::string::npos;
+    path = target[0] == '/' || relativeToHere ? target : Parent(path) + "/" + target;
+  }
+  return path;
 }
-
-}  // namespace
 
 void DosCall() { core::SafePoint(); }
 

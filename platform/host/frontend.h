@@ -1,5 +1,7 @@
 // What a front end is to the virtual PC: it shows video memory, the cursor, the mouse
 // pointer and the LED indicators, and turns host input into PC keys and mouse state.
+// The terminal (frontend/terminal/) and headless (frontend/headless/) ones implement it;
+// another host is one more implementation and its factory.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +44,10 @@ struct InputEvent {
 class FrontEnd {
  public:
   virtual ~FrontEnd() = default;
+  // Whether a person sits at it: the screen is shown (at most 60 frames a second),
+  // waits on the virtual clock still take real time when it has input, and no time
+  // limit ends the run. The headless front end has nobody.
+  virtual bool Interactive() const { return true; }
   // Shows the screen; sends nothing when nothing changed. The core calls it at most
   // about 60 times a second.
   virtual void Present(const ScreenState& screen) = 0;
@@ -65,8 +71,12 @@ class FrontEnd {
   // monochrome adapter unless PC_DISPLAY says otherwise).
   virtual bool HasColors() const { return true; }
   // Gives the terminal to a child program in its normal state, the screen's text left
-  // on it with the cursor where the screen's is; Resume takes it back.
-  virtual void Suspend(const ScreenState& screen) { (void)screen; }
+  // on it with the cursor where the screen's is; Resume takes it back. Whether there
+  // was a terminal to give.
+  virtual bool Suspend(const ScreenState& screen) {
+    (void)screen;
+    return false;
+  }
   virtual void Resume() {}
   // While suspended: writes text (UTF-8) where the terminal's cursor is and waits for
   // a key there; its first byte, or -1 when there is no key to wait for.
@@ -76,10 +86,12 @@ class FrontEnd {
   }
   // Graphics: whether this front end can draw a framebuffer at all (detection); the
   // framebuffer (width x height colour numbers 0..15) shown in place of the text
-  // screen; and the end of graphics, after which Present draws the text screen anew.
+  // screen (what went wrong writing it where it goes, empty when nothing did); and the
+  // end of graphics, after which Present draws the text screen anew.
   virtual bool CanShowGraphics() const { return false; }
-  virtual void ShowGraphics(const uint8_t* pixels, int width, int height) {
+  virtual std::string ShowGraphics(const uint8_t* pixels, int width, int height) {
     (void)pixels, (void)width, (void)height;
+    return {};
   }
   virtual void EndGraphics() {}
   // Gives the terminal back, leaving the last screen's text visible. Idempotent.
@@ -90,5 +102,10 @@ class FrontEnd {
 
 // The ncursesw front end; nullptr and a message when there is no terminal to draw on.
 std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(std::string& error);
+// Whether standard output is a terminal (where the terminal front end is the default).
+bool StdoutIsTerminal();
+// No screen and nobody at it: the scripted user types, dumps record the screen, and
+// graphics go to graphicsLog as a PGM (no graphics adapter when it is empty).
+std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const std::string& graphicsLog);
 
 }  // namespace pc::host

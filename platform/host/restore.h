@@ -7,9 +7,5 @@ namespace pc::host {
 void AddRestorer(void (*restore)());
 // Runs every restorer once, newest first. Safe to call twice.
 void RestoreAll();
-// Installs the handlers for SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT,
-// SIGBUS (restore, then re-raise), SIGTSTP (give the terminal back, then stop) and
-// SIGCONT (set up again). The callbacks run in the signal handler.
-void InstallSignalHandlers(void (*emergency)(), void (*stopping)(), void (*resumed)());
 
 }  // namespace pc::host

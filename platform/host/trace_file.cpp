@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/host/output_file.h"
+
 namespace pc::host {
 namespace {
 FILE* g_file = nullptr;
@@ -9,7 +11,7 @@ FILE* g_file = nullptr;
 
 bool OpenTraceFile(const std::string& path) {
   CloseTraceFile();
-  g_file = std::fopen(path.c_str(), "a");
+  g_file = OpenOutputFile(path, true);
   return g_file != nullptr;
 }
 

@@ -3,23 +3,18 @@
 // so a program polling the line status sleeps in the core, not in a busy loop.
 #include "platform/uart.h"
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <deque>
 #include <vector>
 
-#include "platform/core/shown_value.h"
+#include "platform/host/serial_line.h"
 #include "platform/host/wait.h"
 #include "platform/ports.h"
-#include "platform/serial/line.h"
 #include "platform/serial/uart_test.h"
 
 namespace pc::uart {
+
+namespace line = host::serial;
 
 namespace {
 
@@ -33,7 +28,7 @@ constexpr size_t kQueueLimit = 64 * 1024;
 constexpr auto kReopenEvery = std::chrono::milliseconds(250);
 
 struct Uart {
-  line::Opened line;
+  line::Line line;
   bool open = false;
   std::vector<int> watched;  // descriptors the core still watches for us
   std::deque<uint8_t> rx;
@@ -72,7 +67,7 @@ void ForgetWatches() {
 void PeerGone() {
   if (g.line.fd < 0) return;
   Unwatch(g.line.fd);
-  close(g.line.fd);
+  line::Drop(g.line.fd);
   g.line.fd = -1;
   g.tx.clear();
   g.modemDelta = kPeerChanged;
@@ -93,19 +88,12 @@ void DataReady() {
   if (fd < 0) return;
   uint8_t buffer[4096];
   for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
+    long n = line::Receive(g.line, buffer, sizeof buffer);
     if (n > 0) {
       Receive(buffer, size_t(n));
       continue;
     }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-    if (n == 0 && !g.line.socket) {
-      // A terminal device gives 0 for "nothing now"; only a hangup means it is gone.
-      pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLHUP | POLLERR))) return;
-    }
-    PeerGone();
+    if (n < 0) PeerGone();
     return;
   }
 }
@@ -122,21 +110,16 @@ void Reopen() {
   auto now = std::chrono::steady_clock::now();
   if (now < g.nextReopen) return;
   g.nextReopen = now + kReopenEvery;
-  line::Opened again;
-  std::string error;
-  if (!line::OpenDevice(g.line.reopen, again, error, true)) return;
-  g.line.fd = again.fd;
-  g.line.saved = again.saved;
-  g.line.hasTermios = again.hasTermios;
+  if (!line::Reopen(g.line)) return;
   PeerCame();
   Watch(g.line.fd, DataReady);
 }
 
 void PeerArrives() {
-  int fd = line::AcceptPeer(g.line.listenFd);
+  int fd = line::Accept(g.line);
   if (fd < 0) return;
   if (g.line.fd >= 0) {
-    close(fd);  // one cable, one peer
+    line::Drop(fd);  // one cable, one peer
     return;
   }
   g.line.fd = fd;
@@ -146,14 +129,12 @@ void PeerArrives() {
 
 void Flush() {
   while (!g.tx.empty() && g.line.fd >= 0) {
-    ssize_t n = g.line.socket ? send(g.line.fd, g.tx.data(), g.tx.size(), MSG_NOSIGNAL)
-                              : write(g.line.fd, g.tx.data(), g.tx.size());
+    long n = line::Send(g.line, g.tx.data(), g.tx.size());
     if (n > 0) {
       g.tx.erase(g.tx.begin(), g.tx.begin() + n);
       continue;
     }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n == 0) return;
     PeerGone();
   }
 }
@@ -183,7 +164,7 @@ uint8_t ModemStatus() {
 }
 
 // The core registers Close() with the restorers when it opens the line.
-void Start(line::Opened opened) {
+void Start(line::Line opened) {
   ForgetWatches();
   g.line = std::move(opened);
   g.open = true;
@@ -195,24 +176,8 @@ void Start(line::Opened opened) {
 
 bool Open(const std::string& setting, std::string& info, std::string& error) {
   Close();
-  line::Opened opened;
-  bool ok;
-  if (setting == "pty")
-    ok = line::OpenPty("", opened, error);
-  else if (setting.rfind("pty:", 0) == 0)
-    ok = line::OpenPty(setting.substr(4), opened, error);
-  else if (setting.rfind("tcp-listen:", 0) == 0)
-    ok = line::OpenTcpListen(setting.substr(11), opened, error);
-  else if (setting.rfind("tcp:", 0) == 0)
-    ok = line::OpenTcpConnect(setting.substr(4), opened, error);
-  else if (!setting.empty() && setting[0] == '/')
-    ok = line::OpenDevice(setting, opened, error);
-  else {
-    error = "PC_COM1: se esperaba /dev/DISPOSITIVO[:BAUDIOS], pty, pty:ENLACE, tcp-listen:[DIRECCIÓN:]PUERTO o "
-            "tcp:MÁQUINA:PUERTO, no \"" + core::ShownValue(setting) + "\"";
-    ok = false;
-  }
-  if (!ok) return false;
+  line::Line opened;
+  if (!line::Open(setting, opened, error)) return false;
   info = opened.info;
   Start(std::move(opened));
   return true;
@@ -221,22 +186,11 @@ bool Open(const std::string& setting, std::string& info, std::string& error) {
 void Close() {
   if (!g.open) return;
   g.open = false;
-  line::Opened& l = g.line;
-  if (l.fd >= 0) {
-    // One last try for what the host would not take yet; nothing here may block or
-    // touch the watch list (a signal handler may be running this).
-    if (!g.tx.empty()) {
-      ssize_t n = l.socket ? send(l.fd, g.tx.data(), g.tx.size(), MSG_NOSIGNAL | MSG_DONTWAIT)
-                           : write(l.fd, g.tx.data(), g.tx.size());
-      (void)n;
-    }
-    if (l.hasTermios) tcsetattr(l.fd, TCSADRAIN, &l.saved);
-    close(l.fd);
-  }
-  if (l.listenFd >= 0) close(l.listenFd);
-  if (l.keepFd >= 0) close(l.keepFd);
-  if (!l.link.empty()) unlink(l.link.c_str());
-  g.line = line::Opened{};
+  // One last try for what the host would not take yet; nothing here may block or
+  // touch the watch list (a signal handler may be running this).
+  if (g.line.fd >= 0 && !g.tx.empty()) line::Send(g.line, g.tx.data(), g.tx.size());
+  line::Close(g.line);
+  g.line = line::Line{};
   g.rx.clear();
   g.tx.clear();
   g.lastReceived = 0;
@@ -298,10 +252,8 @@ namespace test {
 
 void Attach(int fd) {
   Close();
-  line::MakeNonBlocking(fd);
-  line::Opened opened;
-  opened.fd = fd;
-  opened.socket = true;
+  line::Line opened;
+  line::Adopt(fd, opened);
   Start(std::move(opened));
 }
 

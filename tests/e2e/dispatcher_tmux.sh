@@ -12,7 +12,7 @@ e2e_needs_terminal
 
 # --help answers in the program's language, before any screen is taken.
 help=$("$PROGRAM" --help </dev/null)
-[[ "$help" == "dispatcher 1.0: despachador de procesos: los cinco métodos de planificación, línea a línea"$'\n'* ]] ||
+[[ "$help" == "dispatcher 1.0: los cinco métodos de planificación de procesos, línea a línea"$'\n'* ]] ||
   fail "--help: $help"
 
 TARGET=d

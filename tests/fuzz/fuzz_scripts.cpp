@@ -119,6 +119,9 @@ Run RandomRun(const std::string& program, const std::vector<std::string_view>& k
     std::snprintf(when, sizeof when, "%04d-%02d-%02dT%02d:%02d:%02d", int(1980 + Below(120)), int(1 + Below(12)),
                   int(1 + Below(28)), int(Below(24)), int(Below(60)), int(Below(60)));
     r.env.push_back({"PC_DATETIME", when});
+  } else {
+    // Not today's date: on a refused day every run would test only the refusal.
+    r.env.push_back({"PC_DATETIME", "2026-03-02T10:00:00"});
   }
   if (Chance(10)) r.env.push_back({"PC_HEAP", std::to_string(Chance(50) ? Below(8000) : Below(655361))});
   if (Chance(5)) r.env.push_back({"PC_RANDOM", std::to_string(Below(4)) + "," + std::to_string(Below(100))});

@@ -265,7 +265,7 @@ TEST_F(ShortWrite, GivesCode101AndARetryWritesOnlyWhatIsLeft) {
   EXPECT_EQ(ReadFile("copia"), data) << "no byte written twice";
 }
 
-TEST_F(ShortWrite, GivingUpLeavesWhatWasWritten) {
+TEST_F(ShortWrite, GivingUpLeavesNoPartOfTheCopy) {
   using namespace pc::literals;
   const std::string data = Data(25000);
   WriteFile("fuente", data);
@@ -278,7 +278,7 @@ TEST_F(ShortWrite, GivingUpLeavesWhatWasWritten) {
   EXPECT_FALSE(Ends([&] { filetools::CopyFile("fuente", "copia", ok); }));
   Unlimit();
   EXPECT_FALSE(ok);
-  EXPECT_EQ(ReadFile("copia"), data.substr(0, 15000));
+  EXPECT_FALSE(fs::exists("copia"));
   EXPECT_EQ(ReadFile("fuente"), data);
 }
 

@@ -2,11 +2,14 @@
 // temporary directory tree: what each dialog shows and what it leaves on the disk.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -432,7 +435,8 @@ TEST_F(FileTools, CopyLargerThanTheFreeSpaceChangesNoFile) {
   // A sparse source larger than the free space of this file system.
   struct statvfs v;
   ASSERT_EQ(::statvfs(".", &v), 0);
-  const uintmax_t size = uintmax_t(v.f_bavail) * v.f_frsize + (uintmax_t(1) << 20);
+  // Twice the free space: others on the machine may free some meanwhile.
+  const uintmax_t size = 2 * uintmax_t(v.f_bavail) * v.f_frsize + (uintmax_t(1) << 30);
   std::error_code ec;
   WriteFile("grande", "");
   fs::resize_file("grande", size, ec);
@@ -448,6 +452,106 @@ TEST_F(FileTools, CopyLargerThanTheFreeSpaceChangesNoFile) {
   EXPECT_TRUE(Dump(r, 1).Contains("Copiar Archivo"));
   EXPECT_FALSE(Dump(r, 1).Contains("Ha Sido Copiado"));
   EXPECT_EQ(ReadFile("destino"), "no se pierde");
+}
+
+// The names in the current directory, sorted: a failed copy must leave no new file.
+std::vector<std::string> Names() {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A lower limit on the size of the files this process and its children write.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    struct rlimit lower = old_;
+    lower.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
+
+ private:
+  struct rlimit old_ {};
+};
+
+TEST_F(FileTools, ACopyThatFailsPartWayLeavesTheOldDestinationAsItWas) {
+  const std::string old = "contenido anterior que no se pierde\n";
+  std::string big;
+  for (int i = 0; i < 200000; ++i) big += char('a' + i % 26);
+  WriteFile("grande", big);
+  struct Case {
+    const char* what;
+    const char* source;
+    rlim_t limit;  // on the size of written files, 0 for none
+    const char* box;
+  } cases[] = {
+      {"a read error", "/proc/self/mem", 0, "\" Error De Lectura En El Disco \""},
+      {"a write past the file-size limit", "grande", 100 * 1024, "\" Error De Escritura En El Disco \""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("keep.txt", old);
+    ::chmod("keep.txt", 0640);
+    Result r;
+    {
+      std::optional<FileSizeLimit> limit;
+      if (c.limit) limit.emplace(c.limit);
+      r = Run(102, std::string("idle \"") + c.source + "\" Enter \"keep.txt\" Enter idle dump Enter idle dump \"N\" idle dump Esc");
+    }
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_TRUE(Dump(r, 0).Contains(c.box)) << Dump(r, 0).ToString();
+    EXPECT_TRUE(Dump(r, 1).Contains("¿Intentar De Nuevo?")) << Dump(r, 1).ToString();
+    EXPECT_TRUE(Dump(r, 2).Contains("Copiar Archivo"));
+    EXPECT_FALSE(Dump(r, 2).Contains("Ha Sido Copiado"));
+    EXPECT_EQ(ReadFile("keep.txt"), old);
+    struct stat st;
+    ASSERT_EQ(::stat("keep.txt", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"grande", "keep.txt"})) << "nothing left behind";
+  }
+}
+
+TEST_F(FileTools, OnlyAPlainFileIsCopiedAndOnlyOntoAPlainFileOrANewName) {
+  ASSERT_EQ(::mkfifo("tubo", 0600), 0);
+  fs::create_directory("carpeta");
+  WriteFile("fuente", "datos");
+  struct Case {
+    const char *source, *destination;
+  } cases[] = {
+      {"/dev/zero", "copia"}, {"/dev/urandom", "copia"}, {"tubo", "copia"}, {"carpeta", "copia"}, {"fuente", "tubo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.source) + " onto " + c.destination);
+    const auto r = Run(102, std::string("idle \"") + c.source + "\" Enter \"" + c.destination +
+                                "\" Enter idle dump Enter idle \"N\" idle dump Esc");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_TRUE(Dump(r, 0).Contains("\" Acceso Al Archivo Denegado \"")) << Dump(r, 0).ToString();
+    EXPECT_TRUE(Dump(r, 1).Contains("Copiar Archivo"));
+    EXPECT_FALSE(Dump(r, 1).Contains("Ha Sido Copiado"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"carpeta", "fuente", "tubo"}));
+  }
+}
+
+TEST_F(FileTools, ACopyOverAnExistingFileKeepsItsModeAndANewOneGetsTheUsualMode) {
+  WriteFile("fuente", "nuevo contenido");
+  WriteFile("viejo", "viejo");
+  ::chmod("viejo", 0604);
+  const auto r = Run(102, "idle \"fuente\" Enter \"viejo\" Enter until=\"Ha Sido Copiado\" idle "
+                          "\"fuente\" Enter \"otro\" Enter until=\"Ha Sido Copiado\" idle Esc");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(ReadFile("viejo"), "nuevo contenido");
+  EXPECT_EQ(ReadFile("otro"), "nuevo contenido");
+  struct stat st;
+  ASSERT_EQ(::stat("viejo", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ASSERT_EQ(::stat("otro", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"fuente", "otro", "viejo"}));
 }
 
 // A small file system of its own: the check looks at the destination's, not the
@@ -481,6 +585,28 @@ TEST_F(SmallFileSystem, ACopyThatDoesNotFitIsRefusedBeforeAnyFileChanges) {
   const auto ok = Run(102, "idle \"pequeño\" Enter \"chico\\viejo\" Enter until=\"Ha Sido Copiado\" idle Esc");
   ASSERT_EQ(ok.status, 0) << ok.errors;
   EXPECT_EQ(ReadFile("chico/viejo"), "cabe");
+}
+
+// A destination that is a symbolic link to a file on the small file system: the space
+// checked is the target's, and the target is replaced whole or not at all.
+TEST_F(SmallFileSystem, ALinkToAFileOnAnotherFileSystemIsCheckedAndReplacedThere) {
+  const std::string old(30000, 'v');
+  WriteFile("chico/viejo", old);
+  fs::create_symlink("chico/viejo", "enlace");
+  WriteFile("fuente", std::string(100000, 'x'));
+  const auto refused = Run(102, "idle \"fuente\" Enter \"enlace\" Enter idle dump Enter idle Esc");
+  ASSERT_EQ(refused.status, 0) << refused.errors;
+  EXPECT_TRUE(Dump(refused, 0).Contains("\" Error De Escritura En El Dispositivo \"")) << Dump(refused, 0).ToString();
+  EXPECT_TRUE(ReadFile("chico/viejo") == old) << fs::file_size("chico/viejo") << " bytes";
+  EXPECT_TRUE(fs::is_symlink("enlace"));
+  EXPECT_EQ(std::distance(fs::directory_iterator("chico"), fs::directory_iterator()), 1);
+  // One that fits: the target gets the new bytes, the link stays a link.
+  WriteFile("fuente", std::string(20000, 'y'));
+  const auto ok = Run(102, "idle \"fuente\" Enter \"enlace\" Enter until=\"Ha Sido Copiado\" idle Esc");
+  ASSERT_EQ(ok.status, 0) << ok.errors;
+  EXPECT_TRUE(ReadFile("chico/viejo") == std::string(20000, 'y')) << fs::file_size("chico/viejo") << " bytes";
+  EXPECT_TRUE(fs::is_symlink("enlace"));
+  EXPECT_EQ(std::distance(fs::directory_iterator("chico"), fs::directory_iterator()), 1);
 }
 
 TEST_F(FileTools, NamesAreCodePage437OnScreenAndUtf8OnDisk) {

@@ -14,7 +14,6 @@
 #include "platform/core/machine_internal.h"
 #include "platform/core/state.h"
 #include "platform/host/wait.h"
-#include "platform/host/wait_internal.h"
 
 namespace {
 

@@ -38,15 +38,39 @@ TEST_F(DosFiles, WrittenBytesReadBackAndAReadPastTheEndGivesWhatIsLeft) {
   EXPECT_EQ(pc::dos::Close(h), 0);
 }
 
-TEST_F(DosFiles, CreateEmptiesAnExistingFile) {
+TEST_F(DosFiles, CreatedContentsReplaceAnExistingFileOnlyWhenClosed) {
   WriteFile("old.txt", "previous contents");
   int h = -1;
   ASSERT_EQ(pc::dos::Create("old.txt", h), 0);
   int64_t size = -1;
   EXPECT_EQ(pc::dos::FileSize(h, size), 0);
   EXPECT_EQ(size, 0);
-  pc::dos::Close(h);
-  EXPECT_EQ(ReadFile("old.txt"), "");
+  unsigned n = 0;
+  ASSERT_EQ(pc::dos::Write(h, "new", 3, n), 0);
+  EXPECT_EQ(ReadFile("old.txt"), "previous contents") << "whole until the close";
+  ASSERT_EQ(pc::dos::Close(h), 0);
+  EXPECT_EQ(ReadFile("old.txt"), "new");
+  // Dropped contents leave the old file, and nothing beside it.
+  ASSERT_EQ(pc::dos::Create("old.txt", h), 0);
+  ASSERT_EQ(pc::dos::Write(h, "lost", 4, n), 0);
+  EXPECT_EQ(pc::dos::Discard(h), 0);
+  EXPECT_EQ(pc::dos::Close(h), 6);
+  EXPECT_EQ(ReadFile("old.txt"), "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+TEST_F(DosFiles, OnlyPlainFilesAreOpenedOrReplaced) {
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  fs::create_directory("dir");
+  int h = -1;
+  for (const char* name : {"pipe", "dir", "/dev/zero", "/dev/null"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(pc::dos::Open(name, OpenMode::Read, h), 5);
+    EXPECT_EQ(pc::dos::Open(name, OpenMode::Write, h), 5);
+  }
+  EXPECT_EQ(pc::dos::Create("pipe", h), 5);
+  EXPECT_EQ(pc::dos::Create("dir", h), 5);
+  EXPECT_EQ(pc::dos::Create("missing/x", h), 3);
 }
 
 TEST_F(DosFiles, HandlesAreSmallNumbersWithALimitAndStaleOnesAreInvalid) {

@@ -2,7 +2,12 @@
 // naming the output and the reason, status 2, once the run is over.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <string>
 
 #include "tests/support/run_program.h"
 
@@ -47,6 +52,63 @@ TEST(OutputFailures, TheSameRunWithRoomForItsOutputSucceeds) {
   EXPECT_EQ(r.errors, "");
   EXPECT_FALSE(r.screens.empty());
   EXPECT_NE(r.tones.find("tone"), std::string::npos);
+}
+
+// A pipe made for one test, removed afterwards.
+struct Fifo {
+  std::string path;
+  Fifo() {
+    char dir[] = "/tmp/pcfifoXXXXXX";
+    path = std::string(mkdtemp(dir)) + "/tubo";
+    mkfifo(path.c_str(), 0600);
+  }
+  ~Fifo() {
+    unlink(path.c_str());
+    rmdir(path.substr(0, path.rfind('/')).c_str());
+  }
+};
+
+TEST(OutputFailures, AnOutputNamingAPipeThatNobodyReadsEndsAtOnce) {
+  struct Case {
+    const char* program;
+    std::string setting, prefix;
+  } cases[] = {
+      {"dispatcher", "PC_SCREEN_LOG", ""},
+      {"dispatcher", "PC_TONE_LOG", ""},
+      {"dispatcher", "DISPATCHER_TRAZA", ""},
+      {"kelvarno", "KELVARNO_TRAZA", ""},
+      {"dispatcher", "PC_SOUND", "wav:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    Fifo fifo;
+    auto r = support::RunProgram(c.program, {{c.setting, c.prefix + fifo.path}, {"PC_KEYS", kToMenuAndOut}});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.errors, std::string(c.program) + ": " + c.setting + "=" + c.prefix + fifo.path + ": cannot write " +
+                            (c.prefix.empty() ? "this" : "the") + " file (a pipe that nobody reads)\n");
+    EXPECT_TRUE(r.screens.empty());
+  }
+}
+
+TEST(OutputFailures, APipeWithAReaderTheNullDeviceAndStandardOutputWork) {
+  {
+    Fifo fifo;
+    // The reader is there before the program starts; what the program writes (a few
+    // lines) waits in the pipe until the run is over.
+    int reader = open(fifo.path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    auto r = support::RunProgram("dispatcher", {{"PC_TONE_LOG", fifo.path}, {"PC_KEYS", kToMenuAndOut}});
+    std::string got;
+    char buf[4096];
+    for (ssize_t n; (n = read(reader, buf, sizeof buf)) > 0;) got.append(buf, size_t(n));
+    close(reader);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_NE(got.find("tone"), std::string::npos) << got;
+  }
+  for (const char* path : {"/dev/null", "/dev/stdout"}) {
+    auto r = support::RunProgram("dispatcher", {{"PC_TONE_LOG", path}, {"PC_KEYS", kToMenuAndOut}});
+    EXPECT_EQ(r.status, 0) << path << ": " << r.errors;
+  }
 }
 
 }  // namespace

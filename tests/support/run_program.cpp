@@ -129,6 +129,8 @@ Result RunProgram(const std::string& program, const Env& env, const std::vector<
     setenv("PC_SCREEN_LOG", screenLog.c_str(), 1);
     setenv("PC_TONE_LOG", toneLog.c_str(), 1);
     setenv("PC_SOUND", "off", 1);
+    // An ordinary day: kelvarno refuses three dates a year, and a test must not depend on today.
+    setenv("PC_DATETIME", kOrdinaryDate, 1);
     for (auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
     int fd = open(errLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(fd, 2);

@@ -38,6 +38,10 @@ struct Result {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
+// The DOS date every run starts on unless its environment names another: a Monday that
+// kelvarno accepts.
+inline constexpr const char* kOrdinaryDate = "2026-03-02T10:00:00";
+
 // Runs build/<program> with PC_FRONTEND=headless, attributes dumped, and the given
 // environment (which may override those); args follow the program name. Standard
 // output goes to Result::output, or to the file stdoutPath when one is named.

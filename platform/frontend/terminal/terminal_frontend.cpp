@@ -96,13 +96,13 @@ class TerminalFrontEnd final : public FrontEnd {
   bool KeysWaiting() const override { return !typeAhead_.Empty(); }
   int64_t NextWakeUs(int64_t nowUs) override { return screen_ ? screen_->NextBlinkUs(nowUs) : -1; }
   bool HasColors() const override { return !screen_ || screen_->HasColors(); }
-  void Suspend(const ScreenState& screen) override;
+  bool Suspend(const ScreenState& screen) override;
   void Resume() override;
   int HoldUntilKey(const std::string& text) override;
   void Close(const ScreenState& last) override;
   void EmergencyRestore() override;
   bool CanShowGraphics() const override;
-  void ShowGraphics(const uint8_t* pixels, int width, int height) override;
+  std::string ShowGraphics(const uint8_t* pixels, int width, int height) override;
   void EndGraphics() override;
 
  private:
@@ -280,12 +280,13 @@ bool TerminalFrontEnd::CanShowGraphics() const {
   return screen_ && screen_->Utf8() && !console_ && !(term && std::strcmp(term, "linux") == 0);
 }
 
-void TerminalFrontEnd::ShowGraphics(const uint8_t* pixels, int width, int height) {
-  if (closed_ || !screen_) return;
+std::string TerminalFrontEnd::ShowGraphics(const uint8_t* pixels, int width, int height) {
+  if (closed_ || !screen_) return {};
   graphics_.assign(pixels, pixels + size_t(width) * size_t(height));
   graphicsWidth_ = width;
   graphicsHeight_ = height;
   DrawGraphics();
+  return {};
 }
 
 // Written past curses, which is told to repaint everything when the text comes back.
@@ -342,8 +343,8 @@ void TerminalFrontEnd::ReadInput(std::vector<InputEvent>& out, int keyRoom) {
   ArmTimer();
 }
 
-void TerminalFrontEnd::Suspend(const ScreenState& screen) {
-  if (closed_ || !screen_) return;
+bool TerminalFrontEnd::Suspend(const ScreenState& screen) {
+  if (closed_ || !screen_) return true;
   bool utf8 = screen_->Utf8();
   screen_->Leave();
   if (console_) ioctl(STDOUT_FILENO, KDSETLED, 0xFF);
@@ -364,6 +365,7 @@ void TerminalFrontEnd::Suspend(const ScreenState& screen) {
   if (screen.cells != nullptr) text += ScreenText(screen.cells, utf8);
   text += "\x1b[" + std::to_string(screen.cursorRow) + ";" + std::to_string(screen.cursorCol) + "H";
   WriteAll(STDOUT_FILENO, text.data(), text.size());
+  return true;
 }
 
 int TerminalFrontEnd::HoldUntilKey(const std::string& text) {
@@ -480,6 +482,8 @@ void TerminalFrontEnd::EmergencyRestore() {
 }
 
 }  // namespace
+
+bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
 
 std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(std::string& error) {
   auto front = std::make_unique<TerminalFrontEnd>();

@@ -16,6 +16,9 @@ e2e_start() {
   command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
   [ -x "$PROGRAM" ] || { echo "missing $PROGRAM"; exit 1; }
   export LC_ALL=C.UTF-8
+  # An ordinary day for every program the sessions start (kelvarno refuses three dates a
+  # year); a command that names its own date still wins.
+  export PC_DATETIME=${PC_E2E_DATETIME:-2026-03-02T10:00:00}
   WORK=$(mktemp -d)
   SOCKET=$3-$$
   # A real terminal type, a lone Esc at once, and the pane kept after the program ends

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/host/wait_internal.h"
+#include "platform/host/clock.h"
 
 namespace pc::host {
 namespace {
@@ -34,16 +34,6 @@ void UnwatchFd(int fd) {
       return;
     }
 }
-
-namespace {
-
-int64_t MonotonicNs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
-}  // namespace
 
 bool WaitHost(int64_t timeoutNs, int frontFd) {
   // Slot 0 is the front end's input (fd -1 is ignored by poll); then the watches.

@@ -1,11 +1,10 @@
 // The scripted user: parses PC_KEYS and plays it at safe points.
-#include "platform/core/script.h"
+#include "platform/frontend/headless/script.h"
 
 #include <cstring>
 
 #include "platform/cp437.h"
 #include "platform/core/machine_internal.h"
-#include "platform/core/output_files.h"
 #include "platform/core/shown_value.h"
 #include "platform/core/state.h"
 #include "platform/mouse.h"
@@ -265,30 +264,6 @@ std::string ScriptPosition() {
                             : "the script was used up, and the program never waited for the user after it";
   return "step " + std::to_string(sc.next + 1) + " of " + std::to_string(sc.steps.size()) + " of the script, " +
          sc.steps[sc.next].source + ", was still waiting";
-}
-
-void WriteDump(FILE* out) {
-  auto& m = M();
-  host::ScreenState s = CurrentScreenState();
-  const char* shape = s.cursor == host::CursorShape::Hidden ? "hidden"
-                      : s.cursor == host::CursorShape::Block ? "block"
-                                                             : "line";
-  std::fprintf(out, "--- screen t=%lld cursor=%d,%d,%s ---\n", (long long)(NowUs() / 1000), s.cursorCol,
-               s.cursorRow, shape);
-  for (int r = 0; r < 25; ++r) {
-    std::string row;
-    for (int c = 0; c < 80; ++c) row.push_back(char(m.vram[size_t(r * 160 + c * 2)]));
-    std::fprintf(out, "%s\n", cp437::GlyphsToUtf8(row).c_str());
-  }
-  if (m.settings.screenAttrs) {
-    for (int r = 0; r < 25; ++r) {
-      char line[161];
-      for (int c = 0; c < 80; ++c) std::snprintf(line + c * 2, 3, "%02x", m.vram[size_t(r * 160 + c * 2 + 1)]);
-      std::fprintf(out, "%s\n", line);
-    }
-  }
-  std::fflush(out);
-  CheckWritten(out, ScreenLogName());
 }
 
 }  // namespace pc::core

@@ -9,11 +9,11 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/serial/line.h"
+#include "platform/host/posix/serial/posix_line.h"
 
-namespace pc::uart::line {
+namespace pc::host::serial {
 
-bool OpenPty(const std::string& link, Opened& out, std::string& error) {
+bool OpenPty(const std::string& link, Line& out, std::string& error) {
   int master = -1, slave = -1;
   char name[256] = {};
   if (openpty(&master, &slave, name, nullptr, nullptr) < 0) {
@@ -62,4 +62,4 @@ bool OpenPty(const std::string& link, Opened& out, std::string& error) {
   return true;
 }
 
-}  // namespace pc::uart::line
+}  // namespace pc::host::serial

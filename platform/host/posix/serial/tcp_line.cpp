@@ -12,9 +12,9 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/serial/line.h"
+#include "platform/host/posix/serial/posix_line.h"
 
-namespace pc::uart::line {
+namespace pc::host::serial {
 
 namespace {
 
@@ -101,7 +101,7 @@ bool Connect(int fd, const addrinfo& a) {
 
 }  // namespace
 
-bool OpenTcpListen(const std::string& where, Opened& out, std::string& error) {
+bool OpenTcpListen(const std::string& where, Line& out, std::string& error) {
   std::string host, port;
   if (!SplitHostPort(where, host, port)) {
     error = "COM1: se esperaba tcp-listen:PUERTO o tcp-listen:DIRECCIÓN:PUERTO, no \"" + where + "\"";
@@ -127,7 +127,7 @@ int AcceptPeer(int listenFd) {
   return fd;
 }
 
-bool OpenTcpConnect(const std::string& where, Opened& out, std::string& error) {
+bool OpenTcpConnect(const std::string& where, Line& out, std::string& error) {
   std::string host, port;
   if (!SplitHostPort(where, host, port) || host.empty()) {
     error = "COM1: se esperaba tcp:MÁQUINA:PUERTO, no \"" + where + "\"";
@@ -146,4 +146,4 @@ bool OpenTcpConnect(const std::string& where, Opened& out, std::string& error) {
   return true;
 }
 
-}  // namespace pc::uart::line
+}  // namespace pc::host::serial

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/serial/line.h"
+#include "platform/host/posix/serial/posix_line.h"
 
-namespace pc::uart::line {
+namespace pc::host::serial {
 
 namespace {
 
@@ -63,7 +63,7 @@ bool MakeNonBlocking(int fd) {
   return fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
 }
 
-bool OpenDevice(const std::string& setting, Opened& out, std::string& error, bool again) {
+bool OpenDevice(const std::string& setting, Line& out, std::string& error, bool again) {
   std::string path;
   unsigned baud;
   const Speed* speed = nullptr;
@@ -90,8 +90,8 @@ bool OpenDevice(const std::string& setting, Opened& out, std::string& error, boo
   if (flock(fd, LOCK_EX | LOCK_NB) < 0) return fail(ErrnoText(errno == EWOULDBLOCK ? EBUSY : errno));
   termios t;
   if (tcgetattr(fd, &t) < 0) return fail(ErrnoText(errno));
-  out.saved = t;
-  out.hasTermios = true;
+  std::memcpy(out.saved, &t, sizeof t);
+  out.hasSaved = true;
   cfmakeraw(&t);
   t.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
   t.c_cflag |= CS8 | CLOCAL | CREAD;
@@ -110,4 +110,4 @@ bool OpenDevice(const std::string& setting, Opened& out, std::string& error, boo
   return true;
 }
 
-}  // namespace pc::uart::line
+}  // namespace pc::host::serial

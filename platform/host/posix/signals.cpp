@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include "platform/host/restore.h"
+#include "platform/host/signals.h"
 
 namespace pc::host {
 
@@ -89,6 +90,8 @@ void InstallSignalHandlers(void (*emergency)(), void (*stopping)(), void (*resum
   cont.sa_flags = SA_RESTART;
   sigaction(SIGCONT, &cont, nullptr);
   InstallStop();
+  // A write past the file-size limit is then an error the program reports, not its end.
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace pc::host

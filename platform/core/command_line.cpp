@@ -1,0 +1,125 @@
+#include "platform/command_line.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "platform/core/output_files.h"
+#include "platform/core/settings.h"
+#include "platform/core/shown_value.h"
+
+namespace pc {
+namespace {
+
+std::map<std::string, std::string> g_given;  // the rows' names, as the rows spell them
+
+bool SameName(const ProgramArg& row, std::string_view arg) {
+  if (!row.anyCase) return arg == row.name;
+  return std::equal(arg.begin(), arg.end(), row.name, row.name + std::strlen(row.name),
+                    [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+}
+
+// Columns a UTF-8 text takes: its bytes that start a character.
+size_t Columns(std::string_view text) {
+  return size_t(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+constexpr ProgramArg kBuiltIn[] = {
+    {"--help", nullptr, "muestra esta ayuda y termina"},
+    {"--version", nullptr, "muestra la versión y termina"},
+};
+
+// "  NAME VALUE", then its help from one column, wrapped at blanks to 80 columns.
+void PrintRow(const std::string& left, std::string_view help) {
+  constexpr size_t kColumn = 26, kWidth = 80;
+  std::string out = "  " + left;
+  out += left.size() + 2 >= kColumn ? "\n" + std::string(kColumn, ' ') : std::string(kColumn - out.size(), ' ');
+  size_t col = kColumn;
+  while (!help.empty()) {
+    size_t blank = help.find(' ');
+    std::string_view word = help.substr(0, blank);
+    if (col > kColumn && col + 1 + Columns(word) > kWidth) {
+      out += "\n" + std::string(kColumn, ' ');
+      col = kColumn;
+    } else if (col > kColumn) {
+      out += ' ', ++col;
+    }
+    out += word, col += Columns(word);
+    help = blank == std::string_view::npos ? std::string_view() : help.substr(blank + 1);
+  }
+  std::printf("%s\n", out.c_str());
+}
+
+void PrintHelp(const CommandLine& line) {
+  std::printf("%s %s: %s\n", line.name, line.version, line.summary);
+  std::printf("Uso: %s%s%s\n", line.name, *line.usage ? " " : "", line.usage);
+  std::printf("\nArgumentos:\n");
+  auto printArg = [](const ProgramArg& a) {
+    PrintRow(std::string(a.name) + (a.value ? std::string(" ") + a.value : ""), a.help);
+  };
+  for (const auto& a : line.args) printArg(a);
+  for (const auto& a : kBuiltIn) printArg(a);
+  std::printf("\nAjustes (variables de entorno):\n");
+  for (const auto& s : core::MachineSettings()) {
+    const auto& unused = line.unusedMachineSettings;
+    if (std::find_if(unused.begin(), unused.end(), [&](const char* u) { return std::strcmp(u, s.name) == 0; }) ==
+        unused.end())
+      PrintRow(s.name, s.help);
+  }
+  for (const auto& s : line.settings) PrintRow(s.name, s.help);
+  std::printf("\nEl manual completo: man %s\n", line.name);
+}
+
+[[noreturn]] void Refuse(const CommandLine& line, const std::string& what) {
+  std::fprintf(stderr, "%s: %s; uso: %s%s%s (más en %s --help)\n", line.name, what.c_str(), line.name,
+               *line.usage ? " " : "", line.usage, line.name);
+  std::fflush(stderr);
+  std::exit(2);
+}
+
+}  // namespace
+
+void ReadCommandLine(int argc, char** argv, const CommandLine& line) {
+  g_given.clear();
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help") {
+      PrintHelp(line);
+      core::EndIfWriteFailed();
+      std::exit(0);
+    }
+    if (arg == "--version") {
+      std::printf("%s %s\n", line.name, line.version);
+      core::EndIfWriteFailed();
+      std::exit(0);
+    }
+  }
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i], value;
+    // "--semilla=7" is "--semilla 7".
+    const size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+    const bool inlineValue = equals != std::string::npos;
+    if (inlineValue) value = arg.substr(equals + 1), arg.resize(equals);
+    auto row = std::find_if(line.args.begin(), line.args.end(), [&](const ProgramArg& a) { return SameName(a, arg); });
+    if (row == line.args.end())
+      Refuse(line, "argumento desconocido «" + core::ShownValue(argv[i]) + "»");
+    if (!row->value && inlineValue) Refuse(line, std::string(row->name) + " no lleva valor");
+    if (row->value && !inlineValue) {
+      if (i + 1 >= argc) Refuse(line, std::string("falta el valor de ") + row->name + " (" + row->value + ")");
+      value = argv[++i];
+    }
+    g_given[row->name] = value;
+  }
+}
+
+bool ArgGiven(const char* name) { return g_given.count(name) != 0; }
+
+std::string ArgValue(const char* name) {
+  auto it = g_given.find(name);
+  return it == g_given.end() ? std::string() : it->second;
+}
+
+}  // namespace pc

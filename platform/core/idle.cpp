@@ -1,0 +1,163 @@
+// Idle detection: whether the program computes, animates or waits for the user, from
+// its polls, clock reads and key waits; a waiting program sleeps until something is due.
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/machine_internal.h"
+#include "platform/core/machine_parts.h"
+#include "platform/core/state.h"
+#include "platform/frontend/headless/script.h"
+
+namespace pc::core {
+namespace {
+
+constexpr int kBusyPolls = 64;
+// On the virtual clock a program that computes without ever waiting would hold time
+// still for ever; after this many polls in a row without a wait it is given a tick.
+constexpr int kRunawayPolls = 10000;
+
+void CheckTimeLimit() {
+  auto& m = M();
+  if (!Headless() || NowUs() < m.settings.timeLimitMs * 1000) return;
+  // Status 3 alone does not say why: one line names the moment and the script's place.
+  if (!m.testMode)
+    std::fprintf(stderr, "%s: the time limit (PC_TIME_LIMIT=%lld) was reached at t=%lld ms; %s\n",
+                 m.programName.c_str(), (long long)m.settings.timeLimitMs, (long long)(NowUs() / 1000),
+                 ScriptPosition().c_str());
+  EndRun(3);
+}
+
+// A used-up script ends a headless run once the program waits for the user again;
+// a key the script has just typed means it is not waiting.
+void EndOfScriptCheck(bool idle) {
+  if (!(idle && BufferEmpty() && M().script.Done() && Headless())) return;
+  // A batch run answers every prompt itself: waiting for a user who is not there is its fault.
+  if (M().batch) Fail("the run waits for a key that its batch mode does not give");
+  EndRun(0);
+}
+
+bool ForegroundDrew() {
+  auto& m = M();
+  return std::memcmp(m.streakVram.data(), m.vram.data(), 4000) != 0;
+}
+
+void ResetStreak() {
+  auto& m = M();
+  m.pollStreak = 0;
+}
+
+// A few checks in a row are a program's own logic and cost nothing; only a loop of
+// them is a busy wait, and that one sleeps until input or the next tick.
+bool ShouldSleep() {
+  auto& m = M();
+  if (m.emptyPolls > kBusyPolls) return true;
+  return m.settings.virtualClock && ++m.pollsWithoutWait > kRunawayPolls;
+}
+
+}  // namespace
+
+bool BufferEmpty() {
+  auto& m = M();
+  return m.bda[0x1A] == m.bda[0x1C];
+}
+
+void NoteActivity() {
+  auto& m = M();
+  if (m.handlerDepth > 0) return;  // what a hook does is not the foreground computing
+  m.emptyPolls = 0;
+  m.pollStreak = 0;
+}
+
+void WaitingRead() {
+  auto& m = M();
+  if (m.handlerDepth > 0 || m.ended) return;
+  Deliver(false);
+  CheckTimeLimit();
+  // Reading the clock keeps a run of polls what it was: a menu that shows the time is
+  // still waiting for the user, and a loop on the clock alone is waiting for time.
+  ++m.emptyPolls;
+  if (ShouldSleep()) {
+    SleepUntil(NextEventUs(NextTickUs()));
+    Deliver(false);
+  }
+}
+
+void IdlePollResult(bool found) {
+  auto& m = M();
+  if (m.handlerDepth > 0) return;
+  const int keysBefore = BufferedKeys();
+  if (found) {
+    m.emptyPolls = 0;
+    ResetStreak();
+    Deliver(false);
+    return;
+  }
+  // Polls with drawing in between are an animation, not an idle program.
+  bool drew = m.pollStreak > 0 && ForegroundDrew();
+  m.emptyPolls = drew ? 1 : m.emptyPolls + 1;
+  bool sleep = ShouldSleep();
+  if (m.pollStreak == 0 || drew) {
+    m.pollStreak = 1;
+    m.streakStartUs = NowUs();
+    m.streakVram = m.vram;
+  } else {
+    ++m.pollStreak;
+  }
+  // Idle means waiting for the user: a key left in the buffer is not waiting.
+  bool idle = m.pollStreak >= 10 && NowUs() - m.streakStartUs >= 500000 && BufferEmpty();
+  Deliver(idle);
+  EndOfScriptCheck(idle);
+  CheckTimeLimit();
+  // A key the scripted user has just typed is for the program to see at once; a key
+  // that already waited while the program polls something else is no reason to spin.
+  if (BufferedKeys() > keysBefore) sleep = false;
+  if (sleep) {
+    int64_t until = NextEventUs(NextTickUs());
+    SleepUntil(until);
+    Deliver(idle);
+  }
+}
+
+void IdlePoll() { IdlePollResult(false); }
+
+void WaitUntil(int64_t untilUs) {
+  auto& m = M();
+  m.emptyPolls = 0;
+  if (m.handlerDepth > 0) return;  // hooks never wait
+  // Drawing shown during a pause counts even when it is undone before the next poll
+  // (a blinking mark): that program is animating, not waiting for the user.
+  if (m.pollStreak > 0 && ForegroundDrew()) ResetStreak();
+  for (;;) {
+    Deliver(false);
+    CheckTimeLimit();
+    int64_t now = NowUs();
+    if (now >= untilUs) break;
+    SleepUntil(NextEventUs(untilUs));
+  }
+}
+
+void WaitForKey() {
+  auto& m = M();
+  m.emptyPolls = 0;
+  for (;;) {
+    Deliver(BufferEmpty());
+    if (!BufferEmpty()) {
+      ResetStreak();  // the key about to be taken breaks any run of polls
+      return;
+    }
+    EndOfScriptCheck(true);
+    CheckTimeLimit();
+    SleepUntil(NextEventUs(NextTickUs()));
+  }
+}
+
+void TrackHookDrawing(const std::array<uint8_t, 4000>& before) {
+  // What a hook draws (the clock) is not the foreground drawing between polls.
+  auto& m = M();
+  if (m.pollStreak == 0) return;
+  for (int i = 0; i < 4000; ++i)
+    if (m.vram[i] != before[i]) m.streakVram[i] = m.vram[i];
+}
+
+}  // namespace pc::core

@@ -1,0 +1,89 @@
+// Presentation: the screen handed to the front end at most 60 times a second and only
+// when it changed, and the front end given to a child program and taken back.
+#include <cstring>
+
+#include "platform/core/machine_internal.h"
+#include "platform/core/machine_parts.h"
+#include "platform/core/state.h"
+
+namespace pc::core {
+namespace {
+
+bool FrontEndWantsFrame(int64_t nowUs) {
+  auto& m = M();
+  int64_t wake = m.frontEnd->NextWakeUs(nowUs);
+  return wake >= 0 && wake <= nowUs;
+}
+
+}  // namespace
+
+bool Headless() {
+  auto& m = M();
+  return !m.frontEnd || !m.frontEnd->Interactive();
+}
+
+bool ScreenChanged(const host::ScreenState& s) {
+  auto& m = M();
+  if (!m.everPresented) return true;
+  const auto& p = m.presentedState;
+  return std::memcmp(m.presented.data(), s.cells, 4000) != 0 || p.cursorCol != s.cursorCol ||
+         p.cursorRow != s.cursorRow || p.cursor != s.cursor || p.pointerShown != s.pointerShown ||
+         p.pointerCol != s.pointerCol || p.pointerRow != s.pointerRow || p.mouseWanted != s.mouseWanted ||
+         !(p.leds == s.leds) ||
+         p.mono != s.mono;
+}
+
+void MaybePresent(bool force) {
+  auto& m = M();
+  if (GraphicsOn()) {
+    PresentGraphics();
+    return;
+  }
+  if (Headless()) return;
+  int64_t now = RealNowNs();
+  if (!force && now - m.lastPresentNs < kFrameNs) return;
+  host::ScreenState s = CurrentScreenState();
+  if (!force && !ScreenChanged(s) && !FrontEndWantsFrame(s.nowUs)) return;
+  m.frontEnd->Present(s);
+  std::memcpy(m.presented.data(), s.cells, 4000);
+  m.presentedState = s;
+  m.presentedState.cells = m.presented.data();
+  m.everPresented = true;
+  m.lastPresentNs = now;
+}
+
+bool SuspendFrontEnd() {
+  auto& m = M();
+  return m.frontEnd && m.frontEnd->Suspend(CurrentScreenState());
+}
+
+void HoldFrontEnd(const std::string& utf8Text) {
+  auto& m = M();
+  if (!m.frontEnd) return;
+  int b = m.frontEnd->HoldUntilKey(utf8Text);
+  if (b < 0) return;
+  DeliverKey(b == 13 || b == 10 ? keys::kEnter
+             : b == 27             ? keys::kEsc
+             : b > 32 && b < 127   ? keys::ForChar(uint8_t(b))
+                                   : keys::kSpace);
+}
+
+void RedrawText() {
+  auto& m = M();
+  m.everPresented = false;
+  MaybePresent(true);
+}
+
+void ResumeFrontEnd() {
+  auto& m = M();
+  // The child's time is counted, but the hooks do not get its ticks as one burst.
+  SkipTicksDue();
+  NoteActivity();
+  if (m.frontEnd) {
+    m.frontEnd->Resume();
+    m.everPresented = false;
+    MaybePresent(true);
+  }
+}
+
+}  // namespace pc::core

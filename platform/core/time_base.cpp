@@ -1,0 +1,78 @@
+// The time base: program time on the real clock (scaled by PC_SPEED) or the virtual one
+// (advanced only by waits), the timer's ticks on it, and sleeping until the next thing due.
+#include <algorithm>
+
+#include "platform/core/machine_internal.h"
+#include "platform/core/machine_parts.h"
+#include "platform/core/state.h"
+#include "platform/frontend/headless/script.h"
+#include "platform/host/clock.h"
+#include "platform/host/wait.h"
+#include "platform/interrupts.h"
+
+namespace pc::core {
+namespace {
+
+constexpr double kTickUs = 1e6 / irq::kTicksPerSecond;
+
+}  // namespace
+
+int64_t RealNowNs() { return host::MonotonicNs(); }
+
+int64_t NowUs() {
+  auto& m = M();
+  if (m.settings.virtualClock) return m.virtualUs;
+  return int64_t(double(RealNowNs() - m.realStartNs) * m.settings.speed / 1000.0);
+}
+
+int64_t NextTickUs() { return int64_t(double(M().tickIndex + 1) * kTickUs); }
+
+int64_t NextFrameUs() {
+  auto& m = M();
+  int64_t waitNs = m.lastPresentNs + kFrameNs - RealNowNs();
+  if (waitNs <= 0) return NowUs();
+  return NowUs() + (m.settings.virtualClock ? waitNs / 1000 : int64_t(double(waitNs) / 1000.0 * m.settings.speed));
+}
+
+int64_t NextEventUs(int64_t target) {
+  auto& m = M();
+  int64_t next = std::min(target, NextTickUs());
+  int64_t sw = ScriptWakeUs();
+  if (sw >= 0) next = std::min(next, sw);
+  if (Headless()) next = std::min(next, m.settings.timeLimitMs * 1000);
+  if (m.frontEnd) {
+    int64_t fw = m.frontEnd->NextWakeUs(NowUs());
+    // A frame the front end wants can only be shown once the frame cap allows it;
+    // waking before then would spin.
+    if (fw >= 0) next = std::min(next, std::max(fw, NextFrameUs()));
+  }
+  return next;
+}
+
+void SleepUntil(int64_t until) {
+  auto& m = M();
+  m.pollsWithoutWait = 0;
+  // The first frame goes out when the program first waits, with its first screen
+  // drawn whole, not at its first safe point with half of it (or none).
+  if (!Headless() && !m.everPresented && !GraphicsOn()) MaybePresent(true);
+  int64_t now = NowUs();
+  int frontFd = m.frontEnd ? m.frontEnd->InputFd() : -1;
+  if (m.settings.virtualClock) {
+    if (frontFd >= 0) {
+      // With a real user watching, a virtual wait still takes real time.
+      if (host::WaitHost((until - now) * 1000, frontFd)) DrainFrontEnd();
+    } else {
+      host::WaitHost(0, -1);
+    }
+    if (until > m.virtualUs) m.virtualUs = until;
+    return;
+  }
+  int64_t ns = int64_t(double(until - now) * 1000.0 / m.settings.speed);
+  if (!Headless() && !GraphicsOn() && ScreenChanged(CurrentScreenState())) {
+    int64_t due = m.lastPresentNs + kFrameNs - RealNowNs();
+    ns = std::min(ns, std::max<int64_t>(due, 0));
+  }
+  if (host::WaitHost(ns, frontFd)) DrainFrontEnd();
+}
+
+}  // namespace pc::core

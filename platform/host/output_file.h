@@ -1,0 +1,18 @@
+// Files the run writes to (logs, traces, the WAV file, the graphics dump), opened
+// without waiting: a pipe that nobody reads is refused at once instead of holding the
+// program before its first screen; one with a reader (a log piped to another
+// program) works as a file does.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace pc::host {
+
+// nullptr with errno set when the file cannot be opened for writing.
+std::FILE* OpenOutputFile(const std::string& path, bool append = false);
+
+// Why the open failed, in a few words for the message that names the setting.
+std::string OutputFailure(int err);
+
+}  // namespace pc::host
