@@ -78,6 +78,7 @@ void WaitingRead() {
   // still waiting for the user, and a loop on the clock alone is waiting for time.
   ++m.emptyPolls;
   if (ShouldSleep()) {
+    m.scheduleUs = -1;  // waiting of its own: what comes next starts from now
     SleepUntil(NextEventUs(NextTickUs()));
     Deliver(false);
   }
@@ -113,6 +114,7 @@ void IdlePollResult(bool found) {
   // that already waited while the program polls something else is no reason to spin.
   if (BufferedKeys() > keysBefore) sleep = false;
   if (sleep) {
+    m.scheduleUs = -1;
     int64_t until = NextEventUs(NextTickUs());
     SleepUntil(until);
     Deliver(idle);
@@ -135,6 +137,7 @@ void WaitUntil(int64_t untilUs) {
     if (now >= untilUs) break;
     SleepUntil(NextEventUs(untilUs));
   }
+  m.scheduleUs = untilUs;
 }
 
 void WaitForKey() {
@@ -148,6 +151,7 @@ void WaitForKey() {
     }
     EndOfScriptCheck(true);
     CheckTimeLimit();
+    m.scheduleUs = -1;
     SleepUntil(NextEventUs(NextTickUs()));
   }
 }

@@ -52,22 +52,24 @@ void OpenHostAudioForTone() {
 namespace pc::speaker {
 using core::M;
 
+// Tones are timed on the pauses' schedule, so the log holds the lengths the program
+// asked for on the real clock as on the virtual one.
 void On(unsigned hz) {
   auto& m = M();
-  int64_t now = core::NowUs();
   if (hz == m.toneHz) return;
+  if (hz != 0) core::OpenHostAudioForTone();
+  int64_t now = core::ScheduleNowUs();
   core::FlushTone(now);
   core::NoteActivity();
   m.toneHz = hz;
   m.toneStartUs = now;
-  if (hz != 0) core::OpenHostAudioForTone();
   if (m.audio) m.audio->Tone(hz, now);
 }
 
 void Off() {
   auto& m = M();
   if (m.toneHz == 0) return;
-  int64_t now = core::NowUs();
+  int64_t now = core::ScheduleNowUs();
   core::FlushTone(now);
   core::NoteActivity();
   if (m.audio) m.audio->Tone(0, now);
@@ -76,9 +78,9 @@ void Off() {
 void Glide(unsigned fromHz, unsigned toHz, unsigned ms) {
   auto& m = M();
   Off();
-  int64_t start = core::NowUs();
-  core::NoteActivity();
   core::OpenHostAudioForTone();
+  int64_t start = core::ScheduleNowUs();
+  core::NoteActivity();
   if (m.audio) m.audio->Glide(fromHz, toHz, start, int64_t(ms) * 1000);
   core::WaitUntil(start + int64_t(ms) * 1000);
   core::LogTone("t=%lld glide %u-%u %u\n", (long long)(start / 1000), fromHz, toHz, ms);

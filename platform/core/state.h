@@ -46,6 +46,9 @@ struct Machine {
   int64_t realStartNs = 0;
   int64_t dosBaseSeconds = 0;  // naive local seconds at program start
   int64_t dosOffsetUs = 0;     // set time moves this program's clock only
+  // The deadline the last pause ended at, while the program goes straight on from it
+  // (no wait of another kind since); -1 when there is none.
+  int64_t scheduleUs = -1;
 
   // Polling and idleness.
   // Polls (key, mouse, serial line) and clock reads in a row with nothing computed

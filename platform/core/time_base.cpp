@@ -14,6 +14,9 @@ namespace pc::core {
 namespace {
 
 constexpr double kTickUs = 1e6 / irq::kTicksPerSecond;
+// Lateness caught up from the last deadline at most: more than a loaded host's wake-ups,
+// less than anything a person would see; a longer gap is the program computing.
+constexpr int64_t kCatchUpUs = 20000;
 
 }  // namespace
 
@@ -23,6 +26,13 @@ int64_t NowUs() {
   auto& m = M();
   if (m.settings.virtualClock) return m.virtualUs;
   return int64_t(double(RealNowNs() - m.realStartNs) * m.settings.speed / 1000.0);
+}
+
+int64_t ScheduleNowUs() {
+  auto& m = M();
+  int64_t now = NowUs();
+  if (m.scheduleUs >= 0 && now >= m.scheduleUs && now - m.scheduleUs < kCatchUpUs) return m.scheduleUs;
+  return now;
 }
 
 int64_t NextTickUs() { return int64_t(double(M().tickIndex + 1) * kTickUs); }
