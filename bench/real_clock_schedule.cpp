@@ -21,7 +21,7 @@ namespace {
 const std::string kBin = PC_BIN_DIR;
 const char* const kScript =
     "idle Enter idle Right Right idle Enter Enter Down Down idle dump Enter idle Enter "
-    "until=\"Procesos Terminados\" dump";
+    "until=\"Procesos Terminados\" dump \"N\" idle";
 
 struct Run {
   std::string dir;
@@ -127,7 +127,7 @@ int main() {
     std::printf("the virtual run did not reach the banner\n");
     return 1;
   }
-  const double virtualMs = double(v[v.size() - 1] - v[v.size() - 2]);
+  const double virtualMs = double(v[1] - v[0]);
   auto virtualTones = ToneLines(runs[0]);
   std::printf("virtual clock: menu -> banner %.0f ms of program time\n", virtualMs);
   for (int kind = 0; kind < 2; ++kind) {
@@ -137,7 +137,7 @@ int main() {
       const Run& r = runs[size_t(1 + kind * kReal + i)];
       std::vector<long> t = DumpTimes(r);
       if (t.size() < 2) continue;
-      ms.push_back(double(t[t.size() - 1] - t[t.size() - 2]));
+      ms.push_back(double(t[1] - t[0]));
       auto real = ToneLines(r);
       tones += real.size();
       for (size_t k = 0; k < real.size() && k < virtualTones.size(); ++k)

@@ -115,7 +115,7 @@ void IdlePollResult(bool found) {
   if (BufferedKeys() > keysBefore) sleep = false;
   if (sleep) {
     m.scheduleUs = -1;
-    int64_t until = NextEventUs(NextTickUs());
+    int64_t until = NextEventUs(NextNeededTickUs());
     SleepUntil(until);
     Deliver(idle);
   }
@@ -152,7 +152,7 @@ void WaitForKey() {
     EndOfScriptCheck(true);
     CheckTimeLimit();
     m.scheduleUs = -1;
-    SleepUntil(NextEventUs(NextTickUs()));
+    SleepUntil(NextEventUs(NextNeededTickUs()));
   }
 }
 

@@ -37,6 +37,13 @@ struct Machine {
   std::vector<void (*)()> deferred;
   bool runningDeferred = false;  // deferred calls never nest
   int64_t tickIndex = 0;  // ticks delivered since start
+  // The timer chain as the program built it with SetVector (BIOS handler first), and
+  // the forecasts its hooks gave.
+  std::vector<irq::Handler> timerChain;
+  std::vector<std::pair<irq::Handler, irq::Forecast>> forecasts;
+  // Program time of the tick being delivered, which the time of day reads inside the
+  // hooks; -1 outside them.
+  int64_t hookTimeUs = -1;
   uint8_t port60 = 0;
   keys::Key deliveringKey{};
   bool keyPendingDelivery = false;
@@ -129,6 +136,11 @@ void ResetKeyboard();
 void ResetConsole();
 [[noreturn]] void EndRun(int status);
 int64_t NextTickUs();
+// Program time of the next tick that must reach the hooks on time (the timer chain's
+// forecasts); the ticks before it may be held back and delivered with it.
+int64_t NextNeededTickUs();
+// Program time of tick number `index` since start.
+int64_t TickUs(int64_t index);
 void IdlePollResult(bool found);
 void TrackHookDrawing(const std::array<uint8_t, 4000>& before);
 int BufferedKeys();

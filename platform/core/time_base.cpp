@@ -14,9 +14,10 @@ namespace pc::core {
 namespace {
 
 constexpr double kTickUs = 1e6 / irq::kTicksPerSecond;
-// Lateness caught up from the last deadline at most: more than a loaded host's wake-ups,
-// less than anything a person would see; a longer gap is the program computing.
-constexpr int64_t kCatchUpUs = 20000;
+// Lateness caught up from the last deadline at most, in real time: more than a loaded
+// host's wake-ups, less than anything a person would see; a longer gap is the program
+// computing or waiting on something else.
+constexpr double kCatchUpRealUs = 50000;
 
 }  // namespace
 
@@ -31,11 +32,13 @@ int64_t NowUs() {
 int64_t ScheduleNowUs() {
   auto& m = M();
   int64_t now = NowUs();
-  if (m.scheduleUs >= 0 && now >= m.scheduleUs && now - m.scheduleUs < kCatchUpUs) return m.scheduleUs;
+  if (m.scheduleUs >= 0 && now >= m.scheduleUs && double(now - m.scheduleUs) < kCatchUpRealUs * m.settings.speed)
+    return m.scheduleUs;
   return now;
 }
 
-int64_t NextTickUs() { return int64_t(double(M().tickIndex + 1) * kTickUs); }
+int64_t TickUs(int64_t index) { return int64_t(double(index) * kTickUs); }
+int64_t NextTickUs() { return TickUs(M().tickIndex + 1); }
 
 int64_t NextFrameUs() {
   auto& m = M();
@@ -46,7 +49,7 @@ int64_t NextFrameUs() {
 
 int64_t NextEventUs(int64_t target) {
   auto& m = M();
-  int64_t next = std::min(target, NextTickUs());
+  int64_t next = std::min(target, NextNeededTickUs());
   int64_t sw = ScriptWakeUs();
   if (sw >= 0) next = std::min(next, sw);
   if (Headless()) next = std::min(next, m.settings.timeLimitMs * 1000);
