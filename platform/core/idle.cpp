@@ -159,7 +159,7 @@ void WaitForKey() {
 void TrackHookDrawing(const std::array<uint8_t, 4000>& before) {
   // What a hook draws (the clock) is not the foreground drawing between polls.
   auto& m = M();
-  if (m.pollStreak == 0) return;
+  if (m.pollStreak == 0 || std::memcmp(m.vram.data(), before.data(), 4000) == 0) return;
   for (int i = 0; i < 4000; ++i)
     if (m.vram[i] != before[i]) m.streakVram[i] = m.vram[i];
 }
