@@ -19,24 +19,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/pty_program.h"
+
 namespace {
 
-const std::string kBin = PC_BIN_DIR;
+using namespace bench;
 constexpr double kSeconds = 10;
 
-double Now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-// A numeric field of /proc/PID/<file> ("voluntary_ctxt_switches:", "syscw:", "Pss:").
-long Field(pid_t pid, const char* file, const std::string& field) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + field.size());
-  return 0;
-}
+double Now() { return NowMs() / 1000; }
+long Field(pid_t pid, const char* file, const std::string& field) { return ProcField(pid, file, field); }
 
 // User and system time of a process, in seconds.
 double CpuOf(pid_t pid) {
@@ -52,53 +43,24 @@ double CpuOf(pid_t pid) {
   return (utime + stime) / double(sysconf(_SC_CLK_TCK));
 }
 
-// Reads what the terminal gets for `seconds`; its byte count.
-size_t Drain(int fd, double seconds) {
-  size_t bytes = 0;
-  for (double end = Now() + seconds; Now() < end;) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 20) <= 0) continue;
-    char buf[8192];
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n <= 0) break;
-    bytes += size_t(n);
-  }
-  return bytes;
-}
-
 void OneIdle(const char* program, const char* keys) {
-  winsize ws{};
-  ws.ws_row = 25, ws.ws_col = 80;
-  int master = -1;
-  pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
-  if (pid == 0) {
-    setenv("TERM", "xterm-256color", 1);
-    setenv("LANG", "C.UTF-8", 1);
-    setenv("PC_DATETIME", "2026-03-02T10:00:00", 1);
-    setenv("PC_COM1", "pty", 1);
-    setenv("PC_SOUND", "off", 1);
-    unsetenv("PC_FRONTEND");
-    std::string path = kBin + "/" + program;
-    execl(path.c_str(), path.c_str(), nullptr);
-    _exit(127);
-  }
-  Drain(master, 2.5);
+  Child c = StartOnPty(program, true);
+  const pid_t pid = c.pid;
+  const int master = c.master;
+  Drain(master, 2500);
   if (*keys) (void)!write(master, keys, 1);
-  Drain(master, 1.5);
+  Drain(master, 1500);
   long wake0 = Field(pid, "status", "voluntary_ctxt_switches:");
   long writes0 = Field(pid, "io", "syscw:");
   double cpu0 = CpuOf(pid), t0 = Now();
-  size_t bytes = Drain(master, kSeconds);
+  size_t bytes = Drain(master, kSeconds * 1000);
   double t = Now() - t0;
   long wakes = Field(pid, "status", "voluntary_ctxt_switches:") - wake0;
   long writes = Field(pid, "io", "syscw:") - writes0;
   double cpu = CpuOf(pid) - cpu0;
   std::printf("%-11s idle: %5.1f wake-ups/s  %5.1f writes/s  %6.1f bytes/s to the terminal  %.3f %% of a core\n",
               program, double(wakes) / t, double(writes) / t, double(bytes) / t, 100 * cpu / t);
-  kill(pid, SIGTERM);
-  Drain(master, 0.3);
-  waitpid(pid, nullptr, 0);
-  close(master);
+  Stop(c);
 }
 
 int Tmux(const std::string& args) {

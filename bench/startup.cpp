@@ -17,17 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/pty_program.h"
+
 extern char** environ;
 
 namespace {
 
-const std::string kBin = PC_BIN_DIR;
-
-double NowMs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
+using namespace bench;
 
 void Figures(const char* what, std::vector<double> v, const char* unit = "ms") {
   std::sort(v.begin(), v.end());
@@ -76,59 +72,11 @@ void VersionAgainstEmpty() {
   }
 }
 
-struct Child {
-  pid_t pid = -1;
-  int master = -1;
-};
-
-// A program in the terminal front end on an 80x25 pseudo-terminal, sound left at its
-// default, as a user starts it.
-Child StartOnPty(const char* program, const char* arg = nullptr) {
-  winsize ws{};
-  ws.ws_row = 25;
-  ws.ws_col = 80;
-  Child c;
-  c.pid = forkpty(&c.master, nullptr, nullptr, &ws);
-  if (c.pid == 0) {
-    setenv("TERM", "xterm-256color", 1);
-    setenv("LANG", "C.UTF-8", 1);
-    setenv("PC_DATETIME", "2026-03-02T10:00:00", 1);
-    setenv("PC_COM1", "pty", 1);
-    unsetenv("PC_SOUND");
-    unsetenv("PC_FRONTEND");
-    std::string path = kBin + "/" + program;
-    execl(path.c_str(), path.c_str(), arg, nullptr);
-    _exit(127);
-  }
-  return c;
-}
-
-void Stop(Child& c) {
-  kill(c.pid, SIGTERM);
-  // Drain what it writes as it gives the terminal back.
-  for (int i = 0; i < 100; ++i) {
-    pollfd p{c.master, POLLIN, 0};
-    if (poll(&p, 1, 10) > 0) {
-      char buf[4096];
-      if (read(c.master, buf, sizeof buf) <= 0) break;
-    }
-    if (waitpid(c.pid, nullptr, WNOHANG) == c.pid) {
-      c.pid = -1;
-      break;
-    }
-  }
-  if (c.pid > 0) {
-    kill(c.pid, SIGKILL);
-    waitpid(c.pid, nullptr, 0);
-  }
-  close(c.master);
-}
-
 // Milliseconds from exec until the last byte of the first update that holds `marker`
 // (the update is over once the line has been quiet for 3 ms), or -1.
 double FirstFrame(const char* program, const char* marker) {
   double start = NowMs();
-  Child c = StartOnPty(program);
+  Child c = StartOnPty(program, false);
   std::string got;
   double last = -1;
   bool seen = false;
@@ -170,19 +118,11 @@ void FirstFrames() {
   }
 }
 
-// kB of a field of /proc/PID/<file> ("VmRSS:", "Pss:").
-long ProcKb(pid_t pid, const char* file, const char* field) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::string(field).size());
-  return -1;
-}
-
 void IdleMemory() {
   constexpr int kRounds = 5;
   std::vector<double> rss, pss;
   for (int r = 0; r < kRounds; ++r) {
-    Child c = StartOnPty("kelvarno");
+    Child c = StartOnPty("kelvarno", false);
     // The menu is up once the about box has been drawn; it is idle from then on.
     double end = NowMs() + 3000;
     while (NowMs() < end) {
@@ -192,8 +132,8 @@ void IdleMemory() {
         if (read(c.master, buf, sizeof buf) <= 0) break;
       }
     }
-    rss.push_back(double(ProcKb(c.pid, "status", "VmRSS:")) / 1024);
-    pss.push_back(double(ProcKb(c.pid, "smaps_rollup", "Pss:")) / 1024);
+    rss.push_back(double(ProcField(c.pid, "status", "VmRSS:")) / 1024);
+    pss.push_back(double(ProcField(c.pid, "smaps_rollup", "Pss:")) / 1024);
     Stop(c);
   }
   Figures("idle kelvarno at its menu: RSS", rss, "MB");

@@ -328,6 +328,12 @@ void Screen::DrawRow(int row, const uint8_t* cells, const uint8_t* shown, bool m
         glyph = U' ';
         look.fg = TerminalColor(look.bg == TerminalColor(0, drawDepth_) ? 7 : 0, drawDepth_);
       }
+      // A blank shows its background only: it keeps whatever foreground is set.
+      if (glyph == U' ' && lookKnown_ && !look.underline && !look.reverse && look.bg == termLook_.bg &&
+          !termLook_.underline && !termLook_.reverse) {
+        look.fg = termLook_.fg;
+        look.bold = termLook_.bold;
+      }
       SetLook(look);
       PutGlyph(glyph);
     }
