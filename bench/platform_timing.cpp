@@ -41,7 +41,7 @@ void Boot(const char* keys, const char* clock) {
   setenv("PC_TIME_LIMIT", "100000000", 1);
   static char name[] = "bench";
   char* argv[] = {name, nullptr};
-  pc::Boot(1, argv, {"bench", "1.0", "benchmark", ""});
+  pc::Boot(1, argv, {{"bench", "1.0", "benchmark", ""}});
 }
 
 void BlockedOnKey() {

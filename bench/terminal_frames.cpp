@@ -62,7 +62,7 @@ double FirstBytes(int fd, double startMs) {
   setenv("LANG", "C.UTF-8", 1);
   char name[] = "bench_terminal";
   char* argv[] = {name, nullptr};
-  pc::Boot(1, argv, {"bench_terminal", "1.0", "frames", ""});
+  pc::Boot(1, argv, {{"bench_terminal", "1.0", "frames", ""}});
   uint8_t* vram = pc::video::Memory();
   for (int n = 1;; ++n) {
     uint16_t key = pc::bios::ReadKey();

@@ -4,6 +4,7 @@
 #include "shell/ok_button.h"
 #include "toolkit/input.h"
 #include "toolkit/screen.h"
+#include "toolkit/snapshot.h"
 
 namespace concurrency {
 
@@ -22,13 +23,13 @@ constexpr shell::OkLook kOkPressed{2, 15, 2, 15, 2, 14};
 }  // namespace
 
 void DemoAboutBox(const Demo& d) {
-  toolkit::ScreenSnapshot* outer = nullptr;
-  toolkit::ScreenSnapshot* inner = nullptr;
-  toolkit::SaveScreen(outer);
+  toolkit::Snapshot outer;
+  toolkit::Snapshot inner;
+  outer.Save();
   toolkit::DrawBox(18, 5, d.look.aboutRight, 22, 15, 7, true, 0, ' ', toolkit::FrameDouble, " Acerca ");
   for (const TextAt& t : d.look.aboutTitle) toolkit::WriteAt(t.col, t.row, 0, 7, t.text);
   for (const TextAt& t : kCredits) toolkit::WriteAt(t.col, t.row, 0, 7, t.text);
-  toolkit::SaveScreen(inner);
+  inner.Save();
   shell::DrawOkButton(30, 19, 19, shell::kOkRaised);
   shell::ReadOkKey();
   toolkit::Beep(450, 50);
@@ -36,9 +37,9 @@ void DemoAboutBox(const Demo& d) {
   toolkit::Wait(150);
   shell::DrawOkButton(30, 20, 19, shell::kOkRaised);
   toolkit::Wait(50);
-  toolkit::RestoreScreen(inner);
+  inner.Restore();
   toolkit::Wait(100);
-  toolkit::RestoreScreen(outer);
+  outer.Restore();
 }
 
 }  // namespace concurrency

@@ -428,14 +428,14 @@ void RunBarbershop() {
   DrawOptionsBar(d);
   toolkit::Wait(500);
   DemoAboutBox(d);
-  toolkit::ScreenSnapshot* runSnapshot = nullptr;
-  toolkit::SaveScreen(runSnapshot);
+  toolkit::Snapshot runSnapshot;
+  runSnapshot.Save();
   for (;;) {
     CustCount = 0;
     BarberCust = 0;
     d.SoundOff = true;
     if (DelayEntry(d, false)) {
-      toolkit::RestoreScreen(runSnapshot);
+      runSnapshot.Restore();
       toolkit::HideCursor();
       DrawBarRow25(d);
       d.QuitFlag = false;
@@ -444,7 +444,7 @@ void RunBarbershop() {
       for (CurrentCustomer = 1; CurrentCustomer <= kTotalCustomers && !d.QuitFlag; ++CurrentCustomer)
         RunSteps(kCustomerSteps);
     } else {
-      toolkit::RestoreScreen(runSnapshot);
+      runSnapshot.Restore();
     }
     const bool again = RepeatPrompt(d);
     if (again) {
@@ -454,11 +454,8 @@ void RunBarbershop() {
       d.FastMode = false;
     }
     Sem = Semaphores{};
-    toolkit::SaveScreen(runSnapshot);
-    if (!again) {
-      toolkit::RestoreScreen(runSnapshot);
-      return;
-    }
+    runSnapshot.Save();
+    if (!again) return;
   }
 }
 

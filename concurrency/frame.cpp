@@ -6,6 +6,7 @@
 #include "platform/dos.h"
 #include "toolkit/input.h"
 #include "toolkit/screen.h"
+#include "toolkit/snapshot.h"
 
 namespace concurrency {
 
@@ -90,8 +91,8 @@ void DrawOptionsBar(const Demo& d) {
 }
 
 bool ConfirmExit(const Demo& d) {
-  toolkit::ScreenSnapshot* under = nullptr;
-  toolkit::SaveScreen(under);
+  toolkit::Snapshot under;
+  under.Save();
   EscButton(d, 0, 15);
   toolkit::Beep(1000, 500);
   toolkit::Wait(100);
@@ -99,7 +100,7 @@ bool ConfirmExit(const Demo& d) {
   toolkit::Wait(150);
   if (d.look.bar == BarKind::Full) ClearBarRows(d);
   const char answer = toolkit::AskChoice(18, 12, 14, 1, "Deveras deseas salir de aqui? ", 'S', 'N', true);
-  toolkit::RestoreScreen(under);
+  under.Restore();
   return answer == 'S';
 }
 

@@ -319,8 +319,8 @@ Demo ProducerConsumerDemo{kLook, 0, false, true, false};
 void RunProducerConsumer() {
   Demo& d = D();
   DrawStartScreen(d);
-  toolkit::ScreenSnapshot* runSnapshot = nullptr;
-  toolkit::SaveScreen(runSnapshot);
+  toolkit::Snapshot runSnapshot;
+  runSnapshot.Save();
   ProducerTurn = true;
   ConsumerTurn = false;
   LastKey = 13;
@@ -331,8 +331,8 @@ void RunProducerConsumer() {
       DepositCount = 0;
       if (ProducerTurn && !ConsumerTurn) {
         toolkit::Wait(2000);
-        toolkit::RestoreScreen(runSnapshot);
-        toolkit::SaveScreen(runSnapshot);
+        runSnapshot.Restore();
+        runSnapshot.Save();
         d.QuitFlag = false;
         Producer();
       } else if (ConsumerTurn && !ProducerTurn) {
@@ -346,7 +346,7 @@ void RunProducerConsumer() {
       if (d.QuitFlag) LastKey = 27;
     }
   } while (LastKey != 27);
-  toolkit::RestoreScreen(runSnapshot);
+  runSnapshot.Restore();
 }
 
 }  // namespace concurrency

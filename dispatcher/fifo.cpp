@@ -7,15 +7,15 @@
 #include "dispatcher/methods.h"
 #include "platform/console.h"
 #include "platform/random.h"
-#include "platform/trace.h"
-#include "platform/workload.h"
+#include "course/trace.h"
+#include "course/workload.h"
 
 namespace dispatcher {
 
 namespace {
 
 constexpr char kEsc = 27;
-using pc::trace::State;
+using course::trace::State;
 
 using Queue = std::array<int32_t, 6>;  // positions 1 (head) to 5 (tail)
 
@@ -27,14 +27,14 @@ std::string QueueLine(int i, int32_t time) {
 // number blocks it.
 void ServeHead(int id, int32_t n) {
   Line("Ejecutando Tiempo de CPU: " + std::to_string(n) + "-> ");
-  pc::trace::Change(id, State::Running, n);
+  course::trace::Change(id, State::Running, n);
   int32_t left = 0;  // a blocked process leaves the queue with the rest of its time undone
   for (int32_t k = 1; k <= n; ++k) {
     Write(" " + std::to_string(k));
-    pc::trace::Tick();
-    if (pc::workload::BlockDraw(k)) {
+    course::trace::Tick();
+    if (course::workload::BlockDraw(k)) {
       left = n - k;
-      pc::trace::Change(id, State::Blocked, left);
+      course::trace::Change(id, State::Blocked, left);
       Beep(1000, 300);
       WriteBlink("~");
       LedAlarm();
@@ -44,8 +44,8 @@ void ServeHead(int id, int32_t n) {
     Pause(800);
   }
   WriteIn(kWhite, kBlack, " Terminado");
-  pc::trace::Change(id, State::Finished, left);
-  if (id == kProcesses) pc::trace::Summary();  // the workload's five have all run
+  course::trace::Change(id, State::Finished, left);
+  if (id == kProcesses) course::trace::Summary();  // the workload's five have all run
   EndLine();
 }
 
@@ -69,7 +69,7 @@ void Stream() {
     EndLine();
     Pause(500);
   }
-  pc::trace::Start("FIFO", queue.data());
+  course::trace::Start("FIFO", queue.data());
   Line("Pulse [ENTER] para Continar");
   WaitEnter();
   DeleteLine(2);
@@ -78,7 +78,7 @@ void Stream() {
     SetColours(kWhite, kBlack);
     Beep(450, 500);
     Line("Listo-> " + std::to_string(queue[1]));
-    pc::trace::Change(ids[1], State::Ready, queue[1]);
+    course::trace::Change(ids[1], State::Ready, queue[1]);
     Pause(1000);
     DeleteLine(2);
 
@@ -96,7 +96,7 @@ void Stream() {
     for (int i = 1; i < kProcesses; ++i) queue[i] = queue[i + 1], ids[i] = ids[i + 1];
     queue[kProcesses] = pc::rnd::Random(10);
     ids[kProcesses] = nextId++;
-    pc::trace::Arrive(ids[kProcesses], queue[kProcesses]);
+    course::trace::Arrive(ids[kProcesses], queue[kProcesses]);
 
     EndLine();
     NormalColours();
@@ -125,7 +125,7 @@ void Stream() {
 
 void RunFifo() {
   Stream();
-  pc::trace::Leave();
+  course::trace::Leave();
 }
 
 }  // namespace dispatcher

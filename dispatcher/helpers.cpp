@@ -6,7 +6,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/random.h"
-#include "platform/workload.h"
+#include "course/workload.h"
 
 namespace dispatcher {
 
@@ -52,7 +52,7 @@ int32_t PickCpuTime(bool zeroAllowed) {
 }
 
 int32_t DrawCpuTime(int process, bool zeroAllowed) {
-  if (const auto fixed = pc::workload::FixedCpuTime(process, zeroAllowed)) return *fixed;
+  if (const auto fixed = course::workload::FixedCpuTime(process, zeroAllowed)) return *fixed;
   return PickCpuTime(zeroAllowed);
 }
 

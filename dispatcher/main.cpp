@@ -1,7 +1,17 @@
-#include "platform/machine.h"
+#include "course/settings.h"
+#include "dispatcher/comparison.h"
 #include "dispatcher/program.h"
+#include "platform/machine.h"
 
 namespace {
+
+constexpr pc::ProgramArg kArgs[] = {
+    {"--comparar", nullptr, "pasa una carga por los cinco métodos y escribe sus medias, sin pantalla"},
+    {"--csv", nullptr, "con --comparar, la tabla en CSV para una hoja de cálculo"},
+    {"--procesos", nullptr, "con --comparar, además las cifras de cada proceso en cada método"},
+    {"--gantt", nullptr, "con --comparar, la línea de tiempo de cada método bajo la tabla"},
+    {"--svg", "FICHERO", "con --comparar, escribe las líneas de tiempo como imagen SVG"},
+};
 
 constexpr pc::ProgramSetting kSettings[] = {
     {"DISPATCHER_TRAZA", "fichero al que cada método añade su traza (JSON Lines)"},
@@ -12,12 +22,17 @@ constexpr pc::ProgramSetting kSettings[] = {
 
 constexpr const char* kUnused[] = {"PC_COM1", "PC_GRAPHICS_LOG", "PC_GRAPHICS_FONTS"};
 
+constexpr const char* kBatch[] = {"--comparar"};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  pc::Boot(argc, argv,
-           {{"dispatcher", "1.0", "los cinco métodos de planificación de procesos, línea a línea", "", {},
-             kSettings, kUnused}});
+  pc::ProgramInfo info{{"dispatcher", "1.0", "los cinco métodos de planificación de procesos, línea a línea",
+                        "[--comparar [--procesos] [--csv] [--gantt] [--svg FICHERO]]", kArgs, kSettings, kUnused}};
+  info.batchSwitches = kBatch;
+  info.readOwnSettings = &course::ReadSettings;
+  pc::Boot(argc, argv, info);
+  if (pc::ArgGiven("--comparar")) pc::Shutdown(dispatcher::RunComparison());
   dispatcher::RunDispatcher();
   pc::Shutdown(0);
 }

@@ -9,8 +9,8 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/random.h"
-#include "platform/trace.h"
-#include "platform/workload.h"
+#include "course/trace.h"
+#include "course/workload.h"
 
 namespace dispatcher {
 
@@ -23,7 +23,7 @@ constexpr int32_t kFinished = -1;
 using Classes = std::array<Priority, 6>;
 
 enum class Pass { A, M, Round };
-using pc::trace::State;
+using course::trace::State;
 
 std::string PriorityText(Priority p) { return std::string(" Prioridad: ") + PriorityLetter(p); }
 
@@ -38,10 +38,10 @@ void WriteHeader(const std::vector<std::string_view>& lines) {
 // The five times (zero excluded), then the five classes, and a line for each process.
 void DrawProcesses(ProcessTable& table, Classes& classes, std::string_view method) {
   for (int i = 1; i <= kProcesses; ++i) table[i] = DrawCpuTime(i, false);
-  for (int i = 1; i <= kProcesses; ++i) classes[i] = PriorityOf(pc::workload::PriorityDraw(i));
+  for (int i = 1; i <= kProcesses; ++i) classes[i] = PriorityOf(course::workload::PriorityDraw(i));
   std::string letters;
   for (int i = 1; i <= kProcesses; ++i) letters += PriorityLetter(classes[i]);
-  pc::trace::Start(method, table.data(), letters);
+  course::trace::Start(method, table.data(), letters);
   for (int i = 1; i <= kProcesses; ++i) {
     Line(ProcessLine(i));
     Pause(500);
@@ -55,22 +55,22 @@ void DrawProcesses(ProcessTable& table, Classes& classes, std::string_view metho
 void Turn(ProcessTable& table, int p, Pass pass, bool quantum) {
   EndLine();
   WriteIn(kWhite, kBlack, "!Listo: Ejecutando: ");
-  pc::trace::Change(p, State::Ready, table[p]);
-  pc::trace::Change(p, State::Running, table[p]);
+  course::trace::Change(p, State::Ready, table[p]);
+  course::trace::Change(p, State::Running, table[p]);
   NormalColours();
   Write("Proceso # " + std::to_string(p) + " ->");
   const int32_t n = table[p];
   for (int32_t k = 1; k <= n; ++k) {
     Write(" " + std::to_string(k));
-    pc::trace::Tick();
+    course::trace::Tick();
     if (quantum && k == Quantum && table[p] >= Quantum) {
       table[p] -= Quantum;
-      pc::trace::Change(p, table[p] == 0 ? State::Finished : State::Ready, table[p]);
+      course::trace::Change(p, table[p] == 0 ? State::Finished : State::Ready, table[p]);
       if (table[p] == 0) table[p] = kFinished;
       return;
     }
-    if (pc::workload::BlockDraw(k)) {
-      pc::trace::Change(p, State::Blocked, k);
+    if (course::workload::BlockDraw(k)) {
+      course::trace::Change(p, State::Blocked, k);
       Beep(1000, 500);
       WriteBlink("~");
       LedAlarm();
@@ -82,7 +82,7 @@ void Turn(ProcessTable& table, int p, Pass pass, bool quantum) {
     Pause(500);
   }
   WriteIn(kWhite, kBlack, " Terminado");
-  pc::trace::Change(p, State::Finished, 0);
+  course::trace::Change(p, State::Finished, 0);
   table[p] = kFinished;
 }
 
@@ -152,7 +152,7 @@ void RunVariant(const Variant& variant) {
     ServePass(run, Pass::A);
     ServePass(run, Pass::M);
     ServeRounds(run);
-    pc::trace::Complete();
+    course::trace::Complete();
     Line(variant.question);
   } while (AskRepeat());
 }

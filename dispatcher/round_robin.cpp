@@ -6,8 +6,8 @@
 #include "dispatcher/methods.h"
 #include "platform/console.h"
 #include "platform/random.h"
-#include "platform/trace.h"
-#include "platform/workload.h"
+#include "course/trace.h"
+#include "course/workload.h"
 
 namespace dispatcher {
 
@@ -15,11 +15,11 @@ namespace {
 
 constexpr int32_t kFinished = 0;
 constexpr int32_t kBlocked = -1;
-using pc::trace::State;
+using course::trace::State;
 
 // A turn that did not block ends with the time used up or the quantum: back to the rotation.
 void LeaveCpu(const ProcessTable& table, int p) {
-  pc::trace::Change(p, table[p] == kFinished ? State::Finished : State::Ready, table[p]);
+  course::trace::Change(p, table[p] == kFinished ? State::Finished : State::Ready, table[p]);
 }
 
 void Turn(ProcessTable& table, SavedTimes& saved, int p) {
@@ -27,21 +27,21 @@ void Turn(ProcessTable& table, SavedTimes& saved, int p) {
   EndLine();
   if (table[p] == kFinished) return;
   WriteIn(kWhite, kBlack, "Listo");
-  pc::trace::Change(p, State::Ready, table[p]);
+  course::trace::Change(p, State::Ready, table[p]);
   Pause(1000);
   DeleteLine(1);
   NormalColours();
   Write("Ejecutando: ");
   Write("Proceso " + std::to_string(p) + ": ");
-  pc::trace::Change(p, State::Running, table[p]);
+  course::trace::Change(p, State::Running, table[p]);
   const int32_t n = table[p];
   for (int32_t k = 1; k <= n; ++k) {
     Write(" " + std::to_string(k));
-    pc::trace::Tick();
+    course::trace::Tick();
     // Process 5 pays for its tick before the draw, so a blocking tick costs it a second.
     if (p == kProcesses) --table[p];
-    if (pc::workload::BlockDraw(k)) {
-      pc::trace::Change(p, State::Blocked, table[p]);
+    if (course::workload::BlockDraw(k)) {
+      course::trace::Change(p, State::Blocked, table[p]);
       Beep(1000, 250);
       WriteBlink("~");
       LedAlarm();
@@ -81,7 +81,7 @@ void OneRun() {
   EndLine();
 
   for (int i = 1; i <= kProcesses; ++i) table[i] = DrawCpuTime(i, false);
-  pc::trace::Start("Round_Robin(Quantum)", table.data());
+  course::trace::Start("Round_Robin(Quantum)", table.data());
   for (int i = 1; i <= kProcesses; ++i) {
     Line(ProcessLine(i));
     Pause(500);
@@ -98,7 +98,7 @@ void OneRun() {
         LeaveCpu(table, i);  // process 5 may have paid its last second on the blocking tick
       }
     if (AllSlotsAre(table, kFinished)) {
-      pc::trace::Complete();
+      course::trace::Complete();
       return;
     }
     EndLine();

@@ -6,14 +6,14 @@
 #include "dispatcher/methods.h"
 #include "platform/console.h"
 #include "platform/random.h"
-#include "platform/trace.h"
-#include "platform/workload.h"
+#include "course/trace.h"
+#include "course/workload.h"
 
 namespace dispatcher {
 
 namespace {
 
-using pc::trace::State;
+using course::trace::State;
 
 constexpr int32_t TimeFinished = 9999;
 constexpr int32_t TimeBlocked = 10000;
@@ -42,13 +42,13 @@ void AnnounceRun(int32_t p, int32_t m) {
   Pause(500);
   EndLine();
   WriteBlink("Listo");
-  pc::trace::Change(p, State::Ready, m);
+  course::trace::Change(p, State::Ready, m);
   NormalColours();
   Write(" Proceso: " + std::to_string(p));
   Pause(1000);
   DeleteLine(2);
   Line("Ejecutando Proceso: " + std::to_string(p));
-  pc::trace::Change(p, State::Running, m);
+  course::trace::Change(p, State::Running, m);
   EndLine();
 }
 
@@ -60,13 +60,13 @@ void Serve(ProcessTable& table, SavedTimes& saved, bool blocking) {
   AnnounceRun(p, m);
   for (int32_t k = m; k >= 1; --k) {
     Write(k);
-    pc::trace::Tick();
+    course::trace::Tick();
     EndLine();
     Pause(800);
-    if (blocking && pc::workload::BlockDraw(k)) {
+    if (blocking && course::workload::BlockDraw(k)) {
       saved[p] = int16_t(table[p]);
       table[p] = TimeBlocked;
-      pc::trace::Change(p, State::Blocked, saved[p]);
+      course::trace::Change(p, State::Blocked, saved[p]);
       Beep(1000, 50);
       WriteBlink("~");
       LedAlarm();
@@ -76,7 +76,7 @@ void Serve(ProcessTable& table, SavedTimes& saved, bool blocking) {
   }
   if (table[p] != TimeBlocked) {
     table[p] = TimeFinished;
-    pc::trace::Change(p, State::Finished, 0);
+    course::trace::Change(p, State::Finished, 0);
   }
 }
 
@@ -96,7 +96,7 @@ void OneRun() {
     Pause(1000);
     DeleteLine(2);
   }
-  pc::trace::Start("SPF", table.data());
+  course::trace::Start("SPF", table.data());
 
   do {
     ProcessList(table);
@@ -116,7 +116,7 @@ void OneRun() {
   for (int i = 1; i <= kProcesses; ++i)
     if (table[i] != TimeFinished) {
       table[i] = saved[i];
-      pc::trace::Change(i, State::Ready, saved[i]);
+      course::trace::Change(i, State::Ready, saved[i]);
     }
 
   do {
@@ -126,7 +126,7 @@ void OneRun() {
       WriteIn(kWhite, kBlack, table[i] == TimeFinished ? " Terminado" : " Pendiente");
     }
   } while (!AllSlotsAre(table, TimeFinished));
-  pc::trace::Complete();
+  course::trace::Complete();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/dos.h"
 #include "shell/error_box.h"
 #include "toolkit/input.h"
+#include "toolkit/snapshot.h"
 
 namespace filetools {
 
@@ -14,9 +15,9 @@ constexpr DialogLayout kLayout{"Copiar Archivo", "Arch. a Copiar:", "Dest. de Co
 
 void SameFileMessage() {
   const uint8_t fg = toolkit::Monochrome ? 0 : 14, bg = toolkit::Monochrome ? 7 : 4;
-  toolkit::ScreenSnapshot* under = nullptr;
+  toolkit::Snapshot under;
   toolkit::HideCursor();
-  toolkit::SaveScreen(under);
+  under.Save();
   toolkit::DrawBox(10, 10, 70, 16, fg, bg, true, 0, ' ', toolkit::FrameDouble, " MENSAJE DE ERROR ");
   toolkit::SetColors(fg, bg);
   pc::con::HighVideo();
@@ -27,7 +28,7 @@ void SameFileMessage() {
   toolkit::Siren(3);
   toolkit::WaitEnter();
   toolkit::SetColors(15, 0);
-  toolkit::RestoreScreen(under);
+  under.Restore();
 }
 
 bool CopyPass(DialogState&) {

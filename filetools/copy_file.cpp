@@ -7,6 +7,7 @@
 #include "platform/dos.h"
 #include "shell/error_box.h"
 #include "toolkit/input.h"
+#include "toolkit/snapshot.h"
 
 namespace filetools {
 
@@ -20,8 +21,8 @@ char buffer[kBlock];
 
 void DiskFullMessage() {
   const uint8_t fg = shell::ErrorFg, bg = shell::ErrorBg;
-  toolkit::ScreenSnapshot* under = nullptr;
-  toolkit::SaveScreen(under);
+  toolkit::Snapshot under;
+  under.Save();
   toolkit::DrawBox(11, 10, 71, 20, fg, bg, true, 0, ' ', toolkit::FrameDouble, " MENSAJE DE ERROR ");
   toolkit::WriteAt(12, 12, fg, bg, "          \" Error De Escritura En El Dispositivo \"         ");
   toolkit::WriteAt(12, 14, fg, bg, "  El Sistema Operativo Ha Encontrado Un Error De Hardware  ");
@@ -30,7 +31,7 @@ void DiskFullMessage() {
   toolkit::WriteAt(25, 17, fg, bg, "PULSE  <ENTER>  PARA  CONTINUAR");
   toolkit::Siren(3);
   toolkit::WaitEnter();
-  toolkit::RestoreScreen(under);
+  under.Restore();
 }
 
 // Whether the destination's file system has room for `size` bytes; checked before the
@@ -89,13 +90,12 @@ bool CopyBlocks(int source, int destination, int64_t total) {
 }  // namespace
 
 void CopyFile(std::string_view source, std::string_view destination, bool& ok) {
-  toolkit::ScreenSnapshot* copySnapshot = nullptr;
-  toolkit::SaveScreen(copySnapshot);
+  toolkit::Snapshot copySnapshot;
+  copySnapshot.Save();
   ok = true;
   int in = -1, out = -1;
   if (!Retrying([&] { return pc::dos::Open(source, pc::dos::OpenMode::Read, in); })) {
     ok = false;
-    toolkit::RestoreScreen(copySnapshot);
     return;
   }
   int64_t total = 0;
@@ -114,7 +114,7 @@ void CopyFile(std::string_view source, std::string_view destination, bool& ok) {
     }
   }
   if (!Retrying([&] { return pc::dos::Close(in); })) ok = false;
-  toolkit::RestoreScreen(copySnapshot);
+  copySnapshot.Restore();
 }
 
 }  // namespace filetools

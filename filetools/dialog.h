@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "toolkit/fixed_text.h"
-#include "toolkit/screen.h"
+#include "toolkit/snapshot.h"
 
 namespace shell {
 class ErrorBox;
@@ -28,13 +28,13 @@ struct DialogState {
   toolkit::FixedText<45> directoryName;
   toolkit::FixedText<45> fileName;
   toolkit::FixedText<45> newName;
-  toolkit::ScreenSnapshot* dialogSnapshot = nullptr;
+  toolkit::Snapshot dialogSnapshot;
   shell::ErrorBox* errorBox = nullptr;  // ShowErrorBox owns the instance it shows
   int16_t result = 0;
   bool accepted = false;
   toolkit::FixedText<255> currentDirectory;
   bool driveUsable = false;
-  toolkit::ScreenSnapshot* messageSnapshot = nullptr;
+  toolkit::Snapshot messageSnapshot;
 };
 
 // How a dialog's directory text is fitted: the blank field drawn under it, and whether

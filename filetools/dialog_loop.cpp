@@ -9,11 +9,11 @@ namespace filetools {
 
 void EnterDialog(DialogState& state) {
   systools::ClockSuspend();
-  toolkit::SaveScreen(state.dialogSnapshot);
+  state.dialogSnapshot.Save();
 }
 
 void LeaveDialog(DialogState& state) {
-  toolkit::RestoreScreen(state.dialogSnapshot);
+  state.dialogSnapshot.Restore();
   systools::ClockResume();
 }
 
@@ -38,9 +38,9 @@ void RunOneNameDialog(DialogState& state, const OneNameTool& tool) {
     if (s.result != 0) {
       shell::ShowErrorBox(s.result);
     } else if (!tool.done.empty()) {
-      if (tool.keepScreen) toolkit::SaveScreen(s.messageSnapshot);
+      if (tool.keepScreen) s.messageSnapshot.Save();
       ShowDone(23, 13, tool.done, tool.doneMs);
-      if (tool.keepScreen) toolkit::RestoreScreen(s.messageSnapshot);
+      if (tool.keepScreen) s.messageSnapshot.Restore();
     }
     return true;
   });

@@ -3,9 +3,10 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "shell/error_box.h"
-#include "shell/fatal.h"
 #include "systools/clock.h"
+#include "systools/fatal.h"
 #include "toolkit/screen.h"
+#include "toolkit/snapshot.h"
 
 namespace filetools {
 
@@ -17,10 +18,10 @@ void DosShell(std::string_view title, std::string_view programName) {
   }
   pc::con::SetCheckBreak(false);
   toolkit::SavedTextMode = static_cast<int16_t>(pc::con::LastMode());
-  shell::ShellUsed = true;
+  systools::ShellUsed = true;
 
-  toolkit::ScreenSnapshot* screen = nullptr;
-  toolkit::SaveScreen(screen);
+  toolkit::Snapshot screen;
+  screen.Save();
 
   toolkit::SetColors(15, 0);
   pc::con::NormVideo();
@@ -37,7 +38,7 @@ void DosShell(std::string_view title, std::string_view programName) {
   const int code = pc::dos::Exec(pc::dos::GetEnv("COMSPEC"), "");
   if (code != 0) shell::ShowErrorBox(static_cast<int16_t>(code));
 
-  toolkit::RestoreScreen(screen);
+  screen.Restore();
   toolkit::HideCursor();
   if (clockInstalled && systools::ClockWasVisible) systools::ClockShow(true);
 }

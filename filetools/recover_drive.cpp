@@ -6,6 +6,7 @@
 #include "platform/dos.h"
 #include "shell/error_box.h"
 #include "toolkit/input.h"
+#include "toolkit/snapshot.h"
 
 namespace filetools {
 
@@ -33,15 +34,14 @@ char AskChangeDirectory() {
 }  // namespace
 
 void RecoverDrive(bool& usable) {
-  toolkit::ScreenSnapshot* recovery = nullptr;
-  toolkit::SaveScreen(recovery);
+  toolkit::Snapshot recovery;
+  recovery.Save();
   toolkit::HideCursor();
   shell::ShowErrorBox(152);
   DialogState state;  // the panel's directory text while recovering
   for (;;) {
     if (AskChangeDirectory() != 'S') {
       usable = false;
-      toolkit::RestoreScreen(recovery);
       return;
     }
     DrawDialogFrame("Cambiar Directorio", "Cambiar a: ");
@@ -54,7 +54,7 @@ void RecoverDrive(bool& usable) {
         entry = ReadEntry(22, 13, 43, accepted);
         if (entry.empty()) {
           usable = DriveUsable();
-          toolkit::RestoreScreen(recovery);
+          recovery.Restore();
           toolkit::SetColors(15, 0);
           return;
         }

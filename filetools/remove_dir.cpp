@@ -4,7 +4,7 @@
 
 #include "filetools/tools.h"
 #include "platform/dos.h"
-#include "shell/program.h"
+#include "shell/program_state.h"
 
 namespace filetools {
 

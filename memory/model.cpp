@@ -3,7 +3,7 @@
 
 #include "platform/cp437.h"
 #include "platform/random.h"
-#include "platform/workload.h"
+#include "course/workload.h"
 
 namespace memory {
 
@@ -38,7 +38,7 @@ bool NewRun(Observers observers) {
     if (Tell(observers, {EventKind::Drawing, k})) return false;
     Processes[k].Remaining = scheduling::DrawCpuTime(k, false);
   }
-  for (int k = 1; k <= kProcesses; ++k) Processes[k].Priority = int16_t(pc::workload::PriorityDraw(k));
+  for (int k = 1; k <= kProcesses; ++k) Processes[k].Priority = int16_t(course::workload::PriorityDraw(k));
   PartitionKb = TotalMemoryKb / kProcesses;
   for (int k = 1; k <= kProcesses; ++k) {
     MemProcess& m = Processes[k];
@@ -73,7 +73,7 @@ TurnEnd RunTurn(int k, Pass pass, Observers observers) {
       return TurnEnd::Expired;
     }
     if (Tell(observers, TurnEvent(EventKind::Draw, k, pass, s))) return TurnEnd::Stopped;
-    if (pc::workload::BlockDraw(s)) {
+    if (course::workload::BlockDraw(s)) {
       if (Tell(observers, TurnEvent(EventKind::Blocked, k, pass, s))) return TurnEnd::Stopped;
       m.Remaining = s;
       return TurnEnd::Blocked;

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/trace.h"
+#include "course/trace.h"
 
 namespace memory {
 namespace {
 
-using pc::trace::State;
+using course::trace::State;
 
 bool OnEvent(void*, const Event& e) {
   const int k = e.process;
@@ -19,26 +19,26 @@ bool OnEvent(void*, const Event& e) {
         times[i] = Processes[i].Remaining;
         classes += PriorityLetter(i);
       }
-      pc::trace::Start("Memoria", times, classes);
+      course::trace::Start("Memoria", times, classes);
       break;
     }
     case EventKind::Tick:
-      pc::trace::Consumed(k, e.consumed);
-      pc::trace::Tick();
+      course::trace::Consumed(k, e.consumed);
+      course::trace::Tick();
       break;
     case EventKind::Expiry: {
       // Told before the quantum is taken off.
       const int32_t left = Processes[k].Remaining - Quantum;
-      pc::trace::Change(k, left == 0 ? State::Finished : State::Ready, left);
+      course::trace::Change(k, left == 0 ? State::Finished : State::Ready, left);
       break;
     }
-    case EventKind::Blocked: pc::trace::Change(k, State::Blocked, e.tick); break;
-    case EventKind::Finished: pc::trace::Change(k, State::Finished, 0); break;
+    case EventKind::Blocked: course::trace::Change(k, State::Blocked, e.tick); break;
+    case EventKind::Finished: course::trace::Change(k, State::Finished, 0); break;
     case EventKind::RunEnd:
       if (e.left)
-        pc::trace::Leave();
+        course::trace::Leave();
       else
-        pc::trace::Complete();
+        course::trace::Complete();
       break;
     default: break;
   }

@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/video.h"
+
 // Screen save areas: 80 x 25 cells of character and attribute.
-inline constexpr int TAM_PANTALLA = 4000;
+inline constexpr int TAM_PANTALLA = pc::video::kBytes;
 
 // Used by the chat.
 void SALVAPANTALLA(char* buffer);

@@ -13,6 +13,8 @@ struct ProgramArg {
   const char* value;  // what its value is called in --help ("N"), nullptr for a switch
   const char* help;   // its line of --help, in Spanish
   bool anyCase = false;  // recognised in upper or lower case ("no_raton")
+  // The value may be left out (the next argument is another switch, or there is none).
+  bool optionalValue = false;
 };
 
 // A setting the program reads besides the machine's own (KELVARNO_CONTACTO ...).

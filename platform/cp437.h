@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace pc::cp437 {
 
@@ -68,14 +69,6 @@ std::optional<std::string> FromUtf8(std::string_view utf8, bool glyphs = false);
 // --- compile-time literals -------------------------------------------------------
 
 template <std::size_t N>
-struct Utf8Literal {
-  char text[N]{};
-  constexpr Utf8Literal(const char (&s)[N]) {
-    for (std::size_t i = 0; i < N; ++i) text[i] = s[i];
-  }
-};
-
-template <std::size_t N>
 struct Converted {
   char bytes[N]{};
   std::size_t size = 0;
@@ -84,11 +77,11 @@ struct Converted {
 // Throws (and so fails the build in a constant expression) on malformed UTF-8 or a
 // character without a code page 437 form.
 template <std::size_t N>
-consteval Converted<N> ConvertLiteral(const Utf8Literal<N>& in) {
+consteval Converted<N> ConvertLiteral(const char (&text)[N]) {
   Converted<N> out;
   std::size_t i = 0;
   while (i + 1 < N) {
-    unsigned char b = static_cast<unsigned char>(in.text[i]);
+    unsigned char b = static_cast<unsigned char>(text[i]);
     char32_t u = 0;
     int extra = 0;
     if (b < 0x80) {
@@ -104,7 +97,7 @@ consteval Converted<N> ConvertLiteral(const Utf8Literal<N>& in) {
     }
     for (int k = 1; k <= extra; ++k) {
       if (i + k + 1 >= N) throw "truncated UTF-8 in a _cp literal";
-      unsigned char c = static_cast<unsigned char>(in.text[i + k]);
+      unsigned char c = static_cast<unsigned char>(text[i + k]);
       if ((c & 0xC0) != 0x80) throw "malformed UTF-8 in a _cp literal";
       u = (u << 6) | (c & 0x3F);
     }
@@ -116,15 +109,30 @@ consteval Converted<N> ConvertLiteral(const Utf8Literal<N>& in) {
   return out;
 }
 
-template <Utf8Literal S>
-inline constexpr auto kLiteral = ConvertLiteral(S);
+// One converted copy per distinct literal, with static storage for the string_view.
+template <char... Cs>
+struct Literal {
+  static constexpr char kText[] = {Cs..., '\0'};
+  static constexpr Converted<sizeof...(Cs) + 1> kBytes = ConvertLiteral(kText);
+};
 
 }  // namespace pc::cp437
 
 namespace pc::literals {
 // "Menú"_cp is the code page 437 text "Men\xA3" as a std::string_view.
-template <pc::cp437::Utf8Literal S>
+// The literal takes its characters as a pack (an extension both GCC and clang have):
+// clang 14 crashes printing a literal whose operator takes a class-type template
+// argument whenever a constant evaluation around it fails.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wgnu-string-literal-operator-template"
+#endif
+template <typename Char, Char... Cs>
 constexpr std::string_view operator""_cp() {
-  return std::string_view(pc::cp437::kLiteral<S>.bytes, pc::cp437::kLiteral<S>.size);
+  static_assert(std::is_same_v<Char, char>, "a _cp literal is plain UTF-8 text");
+  using Text = pc::cp437::Literal<Cs...>;
+  return std::string_view(Text::kBytes.bytes, Text::kBytes.size);
 }
+#pragma GCC diagnostic pop
 }  // namespace pc::literals

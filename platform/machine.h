@@ -1,6 +1,10 @@
 // Start and end of a program on the virtual PC.
 #pragma once
 
+#include <span>
+#include <string>
+#include <string_view>
+
 #include "platform/command_line.h"
 
 namespace pc {
@@ -8,10 +12,14 @@ namespace pc {
 struct ProgramInfo {
   CommandLine line;       // name, version, arguments and settings
   bool usesCom1 = false;  // open COM1 (PC_COM1) before the screen is taken
-  // A switch that makes the run a batch one (kelvarno --comparar): headless on the
-  // virtual clock, silent, with no screen log; the program drives its own scripted user
-  // (platform/batch.h) and prints its report.
-  const char* batchSwitch = nullptr;
+  // The switches that make the run a batch one (kelvarno --comparar, --ejercicio):
+  // headless on the virtual clock, silent, with no screen log; the program drives its
+  // own scripted user (FollowScript) and prints its report.
+  std::span<const char* const> batchSwitches = {};
+  // The settings of the program's own libraries (the course tools' ..._TRAZA and the
+  // like), read right after the machine's and before anything is opened: false and a
+  // one-line message for a value that does not fit.
+  bool (*readOwnSettings)(std::string& error) = nullptr;
 };
 
 // Reads the command line (platform/command_line.h) and the settings, brings up the front end, video
@@ -21,5 +29,22 @@ void Boot(int argc, char** argv, const ProgramInfo& info);
 
 // Ends the program: last dump, front end and host devices restored. Same as dos::Exit.
 [[noreturn]] void Shutdown(int status);
+
+// Ends the program at once for a value that does not fit (a setting, a forced value):
+// the host given back, one line naming it, status 2.
+[[noreturn]] void Fail(const std::string& message);
+
+// The program's name, as its messages and records give it ("kelvarno").
+const std::string& ProgramName();
+
+// Whether this is a batch run (ProgramInfo::batchSwitches).
+bool BatchRun();
+// Whether standard input and output are a terminal: a batch run's answers typed by
+// someone, its report read by someone.
+bool StandardInputIsTerminal();
+bool StandardOutputIsTerminal();
+// Replaces what is left of the scripted user's steps with a script of the same form as
+// PC_KEYS; a malformed one ends the program as Fail does.
+void FollowScript(std::string_view script);
 
 }  // namespace pc

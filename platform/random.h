@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace pc::rnd {
 
@@ -13,5 +15,10 @@ void Randomize();  // seeds from the clock
 // The generator's state, so that a run can start again from the same draws.
 uint64_t State();
 void SetState(uint64_t state);
+
+// What the generator started from, for a record of the run: PC_SEED (none: the fixed
+// start state) and the values PC_RANDOM forces.
+std::optional<uint64_t> SeedSetting();
+const std::vector<int>& ForcedSetting();
 
 }  // namespace pc::rnd

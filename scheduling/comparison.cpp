@@ -1,122 +1,105 @@
-// The comparison answers each simulation's prompts as a user would: Enter where it
+// The batch runs answer each simulation's prompts as a user would: Enter where it
 // waits for Enter, "N" under the finished banner, and, for first come first served,
 // whose stream never ends, Esc once the five processes of the workload have run.
 #include "scheduling/comparison.h"
 
 #include <cstdio>
-#include <string>
-#include <vector>
 
-#include "platform/batch.h"
+#include "course/chart.h"
+#include "course/comparison.h"
+#include "course/exercise.h"
+#include "course/svg.h"
+#include "course/trace_runs.h"
+#include "course/batch.h"
+#include "platform/command_line.h"
 #include "platform/random.h"
-#include "platform/trace.h"
-#include "platform/workload.h"
+#include "course/workload.h"
 #include "scheduling/frame.h"
 #include "scheduling/methods.h"
 
 namespace scheduling {
 namespace {
 
-constexpr const char* kAnswerBanner = " until=\"Procesos Terminados\" \"N\"";
-
-struct Entry {
-  void (*run)();
-  int enterPrompts;      // Enter prompts a run shows, whatever blocks
-  bool endsWithBanner;   // all but the endless stream
-};
-// In the order of the menu.
-constexpr Entry kMethods[] = {
-    {RunSpf, 6, true},
-    {RunFifo, 1, false},
-    {RunRoundRobin, 1, true},
-    {RunPriorities, 0, true},
-    {RunQuantumPriorities, 2, true},
+// In the order of the menu. Each script answers the Enter prompts a run shows whatever
+// its blocks, then "N" under the finished banner.
+constexpr course::MethodRun kMethods[] = {
+    {"SPF", "SPF", RunSpf,
+     " idle Enter idle Enter idle Enter idle Enter idle Enter idle Enter until=\"Procesos Terminados\" \"N\"",
+     nullptr},
+    {"FIFO", "FIFO", RunFifo, " idle Enter", "Esc"},
+    {"Round_Robin(Quantum)", "RR", RunRoundRobin, " idle Enter until=\"Procesos Terminados\" \"N\"", nullptr},
+    {"Prioridades", "PRIORIDADES", RunPriorities, "until=\"Procesos Terminados\" \"N\"", nullptr},
+    {"Quantum_Prioridades", "QUANTUM_PRIORIDADES", RunQuantumPriorities,
+     " idle Enter idle Enter until=\"Procesos Terminados\" \"N\"", nullptr},
 };
 
-std::string Script(const Entry& e) {
-  std::string script;
-  for (int i = 0; i < e.enterPrompts; ++i) script += " idle Enter";
-  if (e.endsWithBanner) script += kAnswerBanner;
-  return script;
+int32_t DrawTime() { return PickCpuTime(false); }
+
+int Failed(const std::string& error) {
+  std::fprintf(stderr, "kelvarno: %s\n", error.c_str());
+  return 2;
 }
 
-// The stream of first come first served is measured over the workload's five.
-void EndStream() { pc::batch::Follow("Esc"); }
-
-// The workload: the one the settings fix, else drawn here once, with no 0 since three
-// of the methods run none, and then fixed for all five.
-void FixWorkload() {
-  std::vector<int> times = pc::workload::FixedTimes();
-  if (times.empty()) {
-    for (int i = 1; i <= kProcesses; ++i) times.push_back(PickCpuTime(false));
-  } else {
-    for (int i = 1; i <= kProcesses; ++i) pc::workload::FixedCpuTime(i, false);  // refuses a 0
+// A seed as PC_SEED takes it.
+bool ReadSeed(const std::string& text, uint64_t& seed) {
+  if (text.empty() || text.size() > 16) return false;
+  seed = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    seed = seed * 10 + uint64_t(c - '0');
   }
-  std::string classes = pc::workload::FixedClasses();
-  if (classes.empty())
-    for (int i = 1; i <= kProcesses; ++i) classes += ClassLetter(pc::workload::PriorityDraw(i));
-  pc::workload::Fix(times, classes);
-}
-
-std::string Decimal(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
-}
-
-std::string Joined(const std::vector<int>& values, const char* separator) {
-  std::string out;
-  for (size_t i = 0; i < values.size(); ++i) out += (i ? separator : "") + std::to_string(values[i]);
-  return out;
-}
-
-std::string Padded(std::string text, size_t width, bool right = false) {
-  if (text.size() >= width) return text;
-  const std::string pad(width - text.size(), ' ');
-  return right ? pad + text : text + pad;
-}
-
-void PrintTable(const std::vector<pc::trace::Figures>& rows, bool csv) {
-  std::string out;
-  if (csv) {
-    out = "metodo,espera_media,retorno_medio,respuesta_media,orden_fin,bloqueos\n";
-    for (const auto& f : rows)
-      out += f.method + "," + Decimal(f.waiting) + "," + Decimal(f.turnaround) + "," + Decimal(f.response) + "," +
-             Joined(f.finishOrder, " ") + "," + std::to_string(f.blocks) + "\n";
-  } else {
-    out = "Carga: tiempos de CPU " + Joined(pc::workload::FixedTimes(), ",") + ", prioridades ";
-    for (size_t i = 0; i < pc::workload::FixedClasses().size(); ++i)
-      out += std::string(i ? "," : "") + pc::workload::FixedClasses()[i];
-    out += pc::workload::BlocksOn() ? ", con bloqueos\n" : ", sin bloqueos\n";
-    out += "Medias en segundos simulados (un tic de la animación = 1 s de CPU)\n";
-    // Fits the 80 columns of a terminal.
-    out += Padded("Metodo", 21) + Padded("Espera", 8, true) + Padded("Retorno", 9, true) +
-           Padded("Respuesta", 11, true) + "  " + Padded("Orden de fin", 12) + Padded("Bloqueos", 10, true) + "\n";
-    for (const auto& f : rows)
-      out += Padded(f.method, 21) + Padded(Decimal(f.waiting), 8, true) + Padded(Decimal(f.turnaround), 9, true) +
-             Padded(Decimal(f.response), 11, true) + "  " + Padded(Joined(f.finishOrder, " "), 12) +
-             Padded(std::to_string(f.blocks), 10, true) + "\n";
-  }
-  pc::batch::Print(out);
+  return seed <= (uint64_t(1) << 53);
 }
 
 }  // namespace
 
-void RunComparison(bool csv) {
-  FixWorkload();
-  // The finished banner seeds from the clock; every method starts from the same draws
-  // instead, so one seed gives one table whatever the time of day.
-  const uint64_t draws = pc::rnd::State();
-  std::vector<pc::trace::Figures> rows;
-  for (const Entry& e : kMethods) {
-    pc::rnd::SetState(draws);
-    pc::batch::Follow(Script(e));
-    pc::trace::OnSummary(e.endsWithBanner ? nullptr : &EndStream);
-    e.run();
-    rows.push_back(pc::trace::LastFigures());
+int RunComparison() {
+  course::Request request;
+  std::string error;
+  if (!course::ReadRequest(request, error)) return Failed(error);
+  if (!pc::ArgValue("--gantt").empty())
+    return Failed("--gantt " + pc::ArgValue("--gantt") + ": con --comparar, --gantt va sin fichero de traza");
+  course::FixWorkload(&DrawTime);
+  const auto rows = course::RunMethods(kMethods);
+  return course::Report(rows, request, error) ? 0 : Failed(error);
+}
+
+int DrawTraceFile() {
+  const std::string path = pc::ArgValue("--gantt");
+  if (path.empty()) return Failed("--gantt: falta el fichero de traza que se dibuja (o --comparar)");
+  course::Request request;
+  std::vector<course::Timeline> runs;
+  std::string error;
+  if (!course::ReadRequest(request, error) || !course::ReadTraceRuns(path, runs, error)) return Failed(error);
+  course::batch::Print(course::TextCharts(runs, course::ColourWanted()));
+  if (!request.svgFile.empty() && !course::WriteTextFile(request.svgFile, course::SvgTimelines(runs), error))
+    return Failed(error);
+  return 0;
+}
+
+int RunExercise() {
+  const std::string word = pc::ArgValue("--ejercicio");
+  const course::MethodRun* method = course::FindMethod(kMethods, word);
+  if (!method)
+    return Failed("--ejercicio " + word + ": se esperaba un método: SPF, FIFO, RR, PRIORIDADES o QUANTUM_PRIORIDADES");
+  uint64_t seed = 0;
+  if (pc::ArgGiven("--semilla")) {
+    const std::string given = pc::ArgValue("--semilla");
+    if (!ReadSeed(given, seed)) return Failed("--semilla " + given + ": se esperaba un número entero no negativo");
+  } else {
+    pc::rnd::Randomize();
+    seed = uint64_t(pc::rnd::Random(9999) + 1);  // short enough to write on the board
   }
-  pc::trace::OnSummary(nullptr);
-  PrintTable(rows, csv);
+  // The seed is the generator's start state, as PC_SEED makes it.
+  pc::rnd::SetState(seed);
+  course::workload::SetBlocks(false);
+  course::FixWorkload(&DrawTime);
+  const auto rows = course::RunMethods({method, 1});
+  if (pc::ArgGiven("--solucion")) {
+    course::PrintSolution(rows.front(), seed);
+    return 0;
+  }
+  return course::AskAndGrade(rows.front(), seed) ? 0 : 1;
 }
 
 }  // namespace scheduling

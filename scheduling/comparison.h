@@ -1,10 +1,12 @@
-// kelvarno --comparar: one workload through the five methods, headless at virtual
-// speed through the simulations themselves, and one table of their figures.
+// kelvarno's batch runs of its five scheduling methods: the comparison (--comparar), the
+// timelines of a trace file (--gantt FILE) and the graded exercise (--ejercicio).
 #pragma once
 
 namespace scheduling {
 
-// Runs the five methods and prints the table (CSV with csv); the run is a batch one.
-void RunComparison(bool csv);
+// Each reads its arguments from the command line and returns the exit status.
+int RunComparison();
+int DrawTraceFile();
+int RunExercise();
 
 }  // namespace scheduling

@@ -3,8 +3,8 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/random.h"
-#include "platform/trace.h"
-#include "platform/workload.h"
+#include "course/trace.h"
+#include "course/workload.h"
 #include "scheduling/frame.h"
 #include "scheduling/methods.h"
 #include "toolkit/input.h"
@@ -13,7 +13,7 @@ namespace scheduling {
 namespace {
 
 using namespace toolkit;
-using pc::trace::State;
+using course::trace::State;
 
 constexpr Intro kIntro[] = {{15, 15, " Metodo FIFO ", " Primero en llegar...Primero en ser Atendido"}};
 constexpr FrameLayout kLayout = {{}, true, true, {5, FrameSingle, "FIFO"}, "Proceso TCPU"};
@@ -48,30 +48,30 @@ bool ServeHead() {
   const int32_t n = Queue[1];
   ClearMarks();
   Mark(kListoCol, "X");
-  pc::trace::Change(id, State::Ready, n);
+  course::trace::Change(id, State::Ready, n);
   if (Tone(450, 50) || Pause(200)) return true;
   Mark(kEjecucionCol, " ");
   if (Pause(1000)) return true;
   ClearMarks();
   Mark(kEjecucionCol, "X");
-  pc::trace::Change(id, State::Running, n);
+  course::trace::Change(id, State::Running, n);
   if (Tone(450, 50) || Pause(200)) return true;
   Field(kFifoFieldCol, Num(n));
   if (Escaped()) return true;
   int32_t left = 0;  // a blocked process leaves the queue with the rest of its time undone
   for (int32_t k = 1; k <= n; ++k) {
     Field(kTickFieldCol, Num(k));
-    pc::trace::Tick();
-    if (pc::workload::BlockDraw(k)) {
+    course::trace::Tick();
+    if (course::workload::BlockDraw(k)) {
       left = n - k;
-      pc::trace::Change(id, State::Blocked, left);
+      course::trace::Change(id, State::Blocked, left);
       if (Tone(450, 250) || ShowBlock(300, 1, 0) || ShowBlocked()) return true;
       break;
     }
     if (Pause(250)) return true;
   }
-  pc::trace::Change(id, State::Finished, left);
-  if (id == kProcesses) pc::trace::Summary();  // the workload's five have all run
+  course::trace::Change(id, State::Finished, left);
+  if (id == kProcesses) course::trace::Summary();  // the workload's five have all run
   if (ShowDoneBox(kDone, "[X]")) return true;
   ClearMarks();
   return Escaped();
@@ -86,7 +86,7 @@ bool MoveUp() {
   for (int i = 1; i < kProcesses; ++i) Queue[i] = Queue[i + 1], QueueIds[i] = QueueIds[i + 1];
   Queue[kProcesses] = pc::rnd::Random(10);  // no re-draw rule for newcomers
   QueueIds[kProcesses] = NextId++;
-  pc::trace::Arrive(QueueIds[kProcesses], Queue[kProcesses]);
+  course::trace::Arrive(QueueIds[kProcesses], Queue[kProcesses]);
   for (int i = 1; i <= kProcesses; ++i) {
     PanelValue(i, i < kProcesses ? Num(Queue[i]) : " Nuevo: " + Num(Queue[i]));
     if (Pause(250)) return true;
@@ -121,7 +121,7 @@ void Stream() {
       if (Pause(250)) return;
     }
     NextId = kProcesses + 1;
-    pc::trace::Start("FIFO", Queue);
+    course::trace::Start("FIFO", Queue);
     if (EnterPrompt(kStartPrompt)) return;
     shot.Restore();
   }
@@ -134,7 +134,7 @@ void Stream() {
 
 void RunFifo() {
   Stream();
-  pc::trace::Leave();
+  course::trace::Leave();
 }
 
 }  // namespace scheduling

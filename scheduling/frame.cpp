@@ -5,7 +5,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/random.h"
-#include "platform/workload.h"
+#include "course/workload.h"
 #include "systools/clock.h"
 #include "toolkit/input.h"
 
@@ -21,8 +21,6 @@ char AnswerKey = 0;
 namespace {
 
 constexpr char kEsc = 27;
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 // The brand credit in the frame's tag: 22 characters.
 constexpr std::string_view kBrandText = " Kelvarno - Vostrelia ";
@@ -66,7 +64,7 @@ void RunAlarmOp(const AlarmOp& op) {
 
 void EscPressed(bool& esc) {
   esc = false;
-  if (pc::con::KeyPressed()) esc = Upper(pc::con::ReadKey()) == kEsc;
+  if (pc::con::KeyPressed()) esc = toolkit::UpperChar(pc::con::ReadKey()) == kEsc;
 }
 
 bool Escaped() {
@@ -166,7 +164,7 @@ int32_t PickCpuTime(bool zeroAllowed, bool escBetweenSteps) {
 }
 
 int32_t DrawCpuTime(int process, bool zeroAllowed, bool escBetweenSteps) {
-  if (const auto fixed = pc::workload::FixedCpuTime(process, zeroAllowed)) {
+  if (const auto fixed = course::workload::FixedCpuTime(process, zeroAllowed)) {
     if (escBetweenSteps) Escaped();  // the one check the skipped draw would have made
     return *fixed;
   }
@@ -304,7 +302,7 @@ bool RepeatPrompt(std::string_view methodWord) {
   text += "?  [S/N]";
   DrawButton(5, 18, 14, 1, text, true);
   do {
-    AnswerKey = Upper(pc::con::ReadKey());
+    AnswerKey = toolkit::UpperChar(pc::con::ReadKey());
   } while (AnswerKey != 'S' && AnswerKey != 'N' && AnswerKey != kEsc);
   if (AnswerKey == 'N') AnswerKey = kEsc;  // "N" counts as Esc
   return AnswerKey == 'S';

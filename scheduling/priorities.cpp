@@ -1,8 +1,8 @@
 // Non-preemptive priorities A, M and B: the A processes run, then the M ones, then
 // everything left (B and the blocked) is served in rounds until all have finished.
 #include "platform/random.h"
-#include "platform/trace.h"
-#include "platform/workload.h"
+#include "course/trace.h"
+#include "course/workload.h"
 #include "scheduling/frame.h"
 #include "scheduling/methods.h"
 #include "scheduling/priority_classes.h"
@@ -37,8 +37,8 @@ bool Turn(ServicePass pass, int p) {
   const int32_t n = ProcessTable[p];
   for (int32_t k = 1; k <= n; ++k) {
     Field(kTickFieldCol, Num(k));
-    pc::trace::Tick();
-    if (pc::workload::BlockDraw(k)) return BlockOnTick(p, k, 250, pace.blockTones, pace.blockedMs);
+    course::trace::Tick();
+    if (course::workload::BlockDraw(k)) return BlockOnTick(p, k, 250, pace.blockTones, pace.blockedMs);
     if (Pause(pace.tickMs)) return true;
   }
   return FinishTurn(p, kDoneBox);
@@ -63,7 +63,7 @@ bool RunOnce() {
   if (DrawPanelLabels(" :", 250)) return true;
   for (int i = 1; i <= kProcesses; ++i) PanelValue(i, Finished(i) ? " Terminado" : " Pendiente");
   if (Escaped() || ServeRounds()) return true;
-  pc::trace::Complete();
+  course::trace::Complete();
   pending.Restore();
 
   if (Pause(800)) return true;
@@ -92,7 +92,7 @@ bool RunOnce() {
 void RunPriorities() {
   while (!RunOnce()) {
   }
-  pc::trace::Leave();
+  course::trace::Leave();
 }
 
 }  // namespace scheduling

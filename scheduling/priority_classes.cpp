@@ -4,13 +4,13 @@
 #include <string>
 
 #include "platform/random.h"
-#include "platform/trace.h"
-#include "platform/workload.h"
+#include "course/trace.h"
+#include "course/workload.h"
 #include "toolkit/input.h"
 
 namespace scheduling {
 
-using pc::trace::State;
+using course::trace::State;
 
 int Priorities[kProcesses + 1] = {};
 
@@ -52,11 +52,11 @@ bool StartWithClasses(const ClassesStart& start) {
     ProcessTable[i] = DrawCpuTime(i, false, start.escInsideDraw);
     if (EscFlag) return true;
   }
-  for (int i = 1; i <= kProcesses; ++i) Priorities[i] = pc::workload::PriorityDraw(i);
+  for (int i = 1; i <= kProcesses; ++i) Priorities[i] = course::workload::PriorityDraw(i);
   if (!start.method.empty()) {
     std::string letters;
     for (int i = 1; i <= kProcesses; ++i) letters += ClassLetter(Priorities[i]);
-    pc::trace::Start(start.method, ProcessTable, letters);
+    course::trace::Start(start.method, ProcessTable, letters);
   }
   if (Escaped() || AnnounceProcesses(start.announceMs) || Escaped()) return true;
   ClearMarks();
@@ -73,26 +73,26 @@ bool AllDone() {
 bool OpenTurn(int p, int32_t left, uint16_t numberMs, EscChecks checks) {
   if (Tone(450, 50, checks)) return true;
   Mark(kListoCol, "X");
-  pc::trace::Change(p, State::Ready, left);
+  course::trace::Change(p, State::Ready, left);
   if (Pause(1000, checks)) return true;
   Mark(kListoCol, " ");
   if (Tone(450, 50, checks)) return true;
   Mark(kEjecucionCol, "X");
-  pc::trace::Change(p, State::Running, left);
+  course::trace::Change(p, State::Running, left);
   if (Pause(1000, checks)) return true;
   Field(kProcessFieldCol, Num(p));
   return numberMs && Pause(numberMs, checks);
 }
 
 bool BlockOnTick(int p, int32_t k, uint16_t toneMs, int tones, uint16_t pauseMs) {
-  pc::trace::Change(p, State::Blocked, k);
+  course::trace::Change(p, State::Blocked, k);
   if (ShowBlock(toneMs, tones, pauseMs)) return true;
   ProcessTable[p] = k;
   return false;
 }
 
 bool FinishTurn(int p, const DoneBox& box) {
-  pc::trace::Change(p, State::Finished, 0);
+  course::trace::Change(p, State::Finished, 0);
   if (ShowDoneBox(box, "[" + Num(p) + "]")) return true;
   ProcessTable[p] = kDone;
   return Escaped();

@@ -2,8 +2,8 @@
 // get a turn, then the M ones, then all unfinished processes rotate to the end.
 #include "platform/cp437.h"
 #include "platform/random.h"
-#include "platform/trace.h"
-#include "platform/workload.h"
+#include "course/trace.h"
+#include "course/workload.h"
 #include "scheduling/frame.h"
 #include "scheduling/methods.h"
 #include "scheduling/priority_classes.h"
@@ -14,7 +14,7 @@ namespace {
 
 using namespace pc::literals;
 using namespace toolkit;
-using pc::trace::State;
+using course::trace::State;
 
 constexpr Intro kIntro[] = {
     {5, 10, "Quantum-Prioridades=Rotación por Prioridades=Round Robin y Prioridades:"_cp,
@@ -49,13 +49,13 @@ bool Turn(ServicePass pass, int p) {
   const int32_t n = ProcessTable[p];
   for (int32_t k = 1; k <= n; ++k) {
     Field(kTickFieldCol, Num(k));
-    pc::trace::Tick();
+    course::trace::Tick();
     if (k == Quantum && ProcessTable[p] >= Quantum) {
       ProcessTable[p] -= Quantum;  // no block test on the last tick of a quantum
-      pc::trace::Change(p, ProcessTable[p] == 0 ? State::Finished : State::Ready, ProcessTable[p]);
+      course::trace::Change(p, ProcessTable[p] == 0 ? State::Finished : State::Ready, ProcessTable[p]);
       return Escaped();
     }
-    if (pc::workload::BlockDraw(k)) return BlockOnTick(p, k, pace.blockToneMs, 1, 250);
+    if (course::workload::BlockDraw(k)) return BlockOnTick(p, k, pace.blockToneMs, 1, 250);
     if (Pause(pace.tickMs)) return true;
   }
   return FinishTurn(p, kDoneBox);  // only a time of 1 or 2 gets here
@@ -96,7 +96,7 @@ bool RunOnce() {
   if (RunPass(kPassA, Finished, Turn, true) || PromptAndStatus(kAfterPassA) ||
       RunPass(kPassM, Finished, Turn, true) || PromptAndStatus(kAfterPassM) || ServeRounds())
     return true;
-  pc::trace::Complete();
+  course::trace::Complete();
   FinishedBanner();
   Snapshot prompt;
   prompt.Save();
@@ -110,7 +110,7 @@ bool RunOnce() {
 void RunQuantumPriorities() {
   while (!RunOnce()) {
   }
-  pc::trace::Leave();
+  course::trace::Leave();
 }
 
 }  // namespace scheduling

@@ -4,8 +4,8 @@
 
 #include "platform/cp437.h"
 #include "platform/random.h"
-#include "platform/trace.h"
-#include "platform/workload.h"
+#include "course/trace.h"
+#include "course/workload.h"
 #include "scheduling/frame.h"
 #include "scheduling/methods.h"
 #include "toolkit/input.h"
@@ -15,7 +15,7 @@ namespace {
 
 using namespace pc::literals;
 using namespace toolkit;
-using pc::trace::State;
+using course::trace::State;
 
 constexpr int32_t kFinished = 0;
 constexpr int32_t kBlocked = -1;
@@ -49,11 +49,11 @@ bool Turn(int p) {
   if (ProcessTable[p] == kFinished) return false;
   const TurnPacing& pace = kPacing[p];
   Mark(kListoCol, "X");
-  pc::trace::Change(p, State::Ready, ProcessTable[p]);
+  course::trace::Change(p, State::Ready, ProcessTable[p]);
   if (Tone(450, 50) || Pause(pace.readyMs)) return true;
   Mark(kListoCol, " ");
   Mark(kEjecucionCol, "X");
-  pc::trace::Change(p, State::Running, ProcessTable[p]);
+  course::trace::Change(p, State::Running, ProcessTable[p]);
   if (Tone(450, 50) || Pause(pace.readyMs)) return true;
   Field(kProcessFieldCol, Num(p));
   if (pace.toneAfterNumber && Tone(450, 50)) return true;
@@ -62,10 +62,10 @@ bool Turn(int p) {
   const int32_t n = ProcessTable[p];
   for (int32_t k = 1; k <= n; ++k) {
     Field(kTickFieldCol, Num(k));
-    pc::trace::Tick();
+    course::trace::Tick();
     if (PaysBeforeTest(p)) --ProcessTable[p];
-    if (pc::workload::BlockDraw(k)) {
-      pc::trace::Change(p, State::Blocked, ProcessTable[p]);
+    if (course::workload::BlockDraw(k)) {
+      course::trace::Change(p, State::Blocked, ProcessTable[p]);
       if (ShowBlock(250, 1, pace.blockedMs)) return true;
       SavedTimes[p] = int16_t(ProcessTable[p]);
       ProcessTable[p] = kBlocked;
@@ -77,7 +77,7 @@ bool Turn(int p) {
     if (used == Quantum) break;
   }
   // Its time used up, or its quantum: back to the rotation.
-  pc::trace::Change(p, ProcessTable[p] == kFinished ? State::Finished : State::Ready, ProcessTable[p]);
+  course::trace::Change(p, ProcessTable[p] == kFinished ? State::Finished : State::Ready, ProcessTable[p]);
   return false;
 }
 
@@ -106,7 +106,7 @@ bool RotationSummary() {
     if (ProcessTable[i] == kBlocked) {
       ProcessTable[i] = SavedTimes[i];
       // Process 5 may have paid its last second on the tick that blocked it.
-      pc::trace::Change(i, ProcessTable[i] == kFinished ? State::Finished : State::Ready, ProcessTable[i]);
+      course::trace::Change(i, ProcessTable[i] == kFinished ? State::Finished : State::Ready, ProcessTable[i]);
     }
   if (Pause(1000)) return true;
   shot.Restore();
@@ -136,7 +136,7 @@ bool RunOnce() {
     ProcessTable[i] = DrawCpuTime(i, false, true);
     if (EscFlag) return true;
   }
-  pc::trace::Start("Round_Robin(Quantum)", ProcessTable);
+  course::trace::Start("Round_Robin(Quantum)", ProcessTable);
   for (int i = 1; i <= kProcesses; ++i) {
     WriteAt(kBottomCol[i], 25, 0, 7, "#" + Num(i) + "(TCPU=" + Num(ProcessTable[i]) + ")");
     if (i < kProcesses && Pause(200)) return true;
@@ -165,7 +165,7 @@ bool RunOnce() {
         FlashButton(14, 4, "Terminando Pendientes y Desbloqueando", 1500))
       return true;
   }
-  pc::trace::Complete();
+  course::trace::Complete();
   Snapshot shot;
   shot.Save();
   DrawCpuPanel(79);
@@ -186,7 +186,7 @@ void RunRoundRobin() {
   HideCursor();
   while (!RunOnce()) {
   }
-  pc::trace::Leave();
+  course::trace::Leave();
 }
 
 }  // namespace scheduling

@@ -6,8 +6,8 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/random.h"
-#include "platform/trace.h"
-#include "platform/workload.h"
+#include "course/trace.h"
+#include "course/workload.h"
 #include "scheduling/frame.h"
 #include "scheduling/methods.h"
 #include "toolkit/input.h"
@@ -17,7 +17,7 @@ namespace {
 
 using namespace pc::literals;
 using namespace toolkit;
-using pc::trace::State;
+using course::trace::State;
 
 constexpr int32_t TimeFinished = 9999;
 constexpr int32_t TimeBlocked = 10000;
@@ -82,7 +82,7 @@ bool ProcessDisplay(int phase, Snapshot& shot) {
 // Ready, then running: the shared opening of a chosen process's run.
 bool StartRunning(int32_t p, int32_t m) {
   Mark(kEjecucionCol, "X");
-  pc::trace::Change(p, State::Running, m);
+  course::trace::Change(p, State::Running, m);
   if (Tone(450, 50) || Pause(250)) return true;
   Field(kTickFieldCol, Num(m));
   Field(kProcessFieldCol, Num(p));
@@ -100,25 +100,25 @@ bool ServeWithBlocking() {
     const int32_t p = IndexOfTime(m, ProcessTable, kProcesses, found);
     if (Escaped() || Pause(500) || Tone(450, 50)) return true;
     Mark(kListoCol, Num(p));
-    pc::trace::Change(p, State::Ready, m);
+    course::trace::Change(p, State::Ready, m);
     if (Pause(1000)) return true;
     ClearMarks();
     if (StartRunning(p, m)) return true;
     for (int32_t k = m; k >= 1; --k) {
       Field(kTickFieldCol, Num(k));
-      pc::trace::Tick();
+      course::trace::Tick();
       if (Pause(300)) return true;
-      if (pc::workload::BlockDraw(k)) {
+      if (course::workload::BlockDraw(k)) {
         SavedTimes[p] = int16_t(ProcessTable[p]);
         ProcessTable[p] = TimeBlocked;
-        pc::trace::Change(p, State::Blocked, SavedTimes[p]);
+        course::trace::Change(p, State::Blocked, SavedTimes[p]);
         if (ShowBlock(50, 1, 0)) return true;
         break;
       }
     }
     if (ProcessTable[p] != TimeBlocked) {
       ProcessTable[p] = TimeFinished;
-      pc::trace::Change(p, State::Finished, 0);
+      course::trace::Change(p, State::Finished, 0);
     }
     ClearMarks();
     if (Escaped()) return true;
@@ -135,7 +135,7 @@ bool Unblock() {
   for (int i = 1; i <= kProcesses; ++i)
     if (ProcessTable[i] != TimeFinished) {
       ProcessTable[i] = SavedTimes[i];
-      pc::trace::Change(i, State::Ready, SavedTimes[i]);
+      course::trace::Change(i, State::Ready, SavedTimes[i]);
     }
   return Escaped();
 }
@@ -166,11 +166,11 @@ bool ServePending() {
       if (StartRunning(p, m)) return true;
       for (int32_t k = m; k >= 1; --k) {
         Field(kTickFieldCol, Num(k));
-        pc::trace::Tick();
+        course::trace::Tick();
         if (Pause(300)) return true;
       }
       ProcessTable[p] = TimeFinished;
-      pc::trace::Change(p, State::Finished, 0);
+      course::trace::Change(p, State::Finished, 0);
     }
     if (Escaped()) return true;
     ClearMarks();
@@ -204,7 +204,7 @@ bool RunOnce() {
                    "# " + Num(i));
       if (Pause(1000)) return true;
     }
-    pc::trace::Start("SPF", ProcessTable);
+    course::trace::Start("SPF", ProcessTable);
     shot.Restore();  // takes the five boxes away
   }
   if (Escaped()) return true;
@@ -214,7 +214,7 @@ bool RunOnce() {
     DrawProcessBox(i, kDoneBoxRow, "Terminado", "[ ]");
   }
   if (Escaped() || ServeWithBlocking() || Unblock() || ServePending()) return true;
-  pc::trace::Complete();
+  course::trace::Complete();
   for (int i = 1; i <= kProcesses; ++i) DrawProcessBox(i, kDoneBoxRow, "Terminado", "[X]");
   if (Escaped()) return true;
   FinishedBanner();
@@ -234,7 +234,7 @@ void RunSpf() {
   HideCursor();
   while (!RunOnce()) {
   }
-  pc::trace::Leave();
+  course::trace::Leave();
 }
 
 }  // namespace scheduling

@@ -4,7 +4,9 @@
 
 # The build includes the tests, so GoogleTest is needed to build at all.
 pc_packages_run=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libgtest-dev libhersheyfont-dev hershey-fonts-data)
-pc_packages_test=(tmux socat picocom)
+pc_packages_test=(tmux socat picocom libxml2-utils lintian groff-base man-db binutils)
+# CI also builds the tree with clang, the second compiler.
+pc_packages_clang=(clang)
 
 pc_missing() {
   local p out=()
@@ -36,6 +38,20 @@ pc_install() {
   $sudo apt-get update -qq >&2 && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing >&2
 }
 
+# Copies the build's output to LOG, and says "Compilando…" on standard error at the first
+# line that shows work being done (nothing at all when everything is up to date).
+pc_watch_build() {
+  local log=$1 said=$2 line
+  : >"$log"
+  while IFS= read -r line; do
+    printf '%s\n' "$line" >>"$log"
+    if [ -z "$said" ] && [[ $line =~ ^\[[\ 0-9/%]+\]\ (Building|Linking)|^Re-running\ CMake ]]; then
+      echo "Compilando…" >&2
+      said=1
+    fi
+  done
+}
+
 # pc_build [DIR [BUILD_TYPE [CMAKE_ARGS...]]]: configures DIR once (and again when
 # PC_WERROR changes), then builds it. ./run and ./test use build/ in RelWithDebInfo.
 pc_build() {
@@ -45,13 +61,20 @@ pc_build() {
   # Two programs started at once (a chat's two ends) must not build over each other.
   exec 9>"$dir/.lock"
   flock 9
-  local want=""
+  local want="" said=""
   [ -n "${PC_WERROR:-}" ] && want=$([ "$PC_WERROR" = 1 ] && echo ON || echo OFF)
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    echo "Compilando… (la primera vez tarda de uno a dos minutos; las siguientes, solo lo que cambió)" >&2
+    said=1
+  fi
   if [ ! -f "$dir/CMakeCache.txt" ] || { [ -n "$want" ] && ! grep -q "PC_WERROR:BOOL=$want" "$dir/CMakeCache.txt"; }; then
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" ${want:+-DPC_WERROR=$want} "$@" >"$dir/.configure.log" 2>&1 ||
       { cat "$dir/.configure.log" >&2; return 1; }
   fi
-  cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)" >"$dir/.build.log" 2>&1 || { cat "$dir/.build.log" >&2; return 1; }
+  local rc=0
+  cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)" 2>&1 | pc_watch_build "$dir/.build.log" "$said" ||
+    rc=${PIPESTATUS[0]}
+  [ "$rc" -eq 0 ] || { cat "$dir/.build.log" >&2; return 1; }
   flock -u 9
   exec 9>&-
 }

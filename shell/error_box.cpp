@@ -40,7 +40,7 @@ char ErrorBox::WaitKey() {
 
 void ErrorBox::Show(int16_t code, int16_t sirens) {
   toolkit::HideCursor();
-  toolkit::SaveScreen(outer);
+  outer.Save();
   toolkit::DrawBox(11, 10, 71, 20, ErrorFg, ErrorBg, true, 0, ' ', toolkit::FrameDouble, " MENSAJE DE ERROR ");
   if (const ErrorText* text = FindErrorText(code)) {
     WriteLine(12, text->title);
@@ -48,7 +48,7 @@ void ErrorBox::Show(int16_t code, int16_t sirens) {
   }
   toolkit::Siren(sirens);
 
-  toolkit::SaveScreen(inner);
+  inner.Save();
   DrawOkButton(35, 19, 19, kOkRaised);
   answer = WaitKey();
 
@@ -57,9 +57,9 @@ void ErrorBox::Show(int16_t code, int16_t sirens) {
   toolkit::Wait(150);
   DrawOkButton(35, 20, 19, kOkRaised);
   toolkit::Wait(50);
-  toolkit::RestoreScreen(inner);
+  inner.Restore();
   toolkit::Wait(100);
-  toolkit::RestoreScreen(outer);
+  outer.Restore();
 }
 
 char ShowErrorBox(int16_t code) {

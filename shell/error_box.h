@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "toolkit/screen.h"
+#include "toolkit/snapshot.h"
 
 namespace shell {
 
@@ -21,8 +21,8 @@ class ErrorBox {
   virtual void Show(int16_t code, int16_t sirens);
   virtual ~ErrorBox() = default;
 
-  toolkit::ScreenSnapshot* outer = nullptr;  // the screen under the box
-  toolkit::ScreenSnapshot* inner = nullptr;  // the box with its texts, before the button
+  toolkit::Snapshot outer;  // the screen under the box
+  toolkit::Snapshot inner;  // the box with its texts, before the button
   char key = 0;
   char answer = 0;
 };

@@ -10,6 +10,7 @@
 #include "platform/mouse.h"
 #include "toolkit/input.h"
 #include "toolkit/screen.h"
+#include "toolkit/snapshot.h"
 
 namespace shell {
 
@@ -209,8 +210,8 @@ void DropDown(MenuNode* m, char& key, bool& done) {
 uint8_t MenuBarLoop(MenuBar& bar) {
   toolkit::HideCursor();
   pc::mouse::Hide();
-  toolkit::ScreenSnapshot* closed = nullptr;
-  toolkit::SaveScreen(closed);
+  toolkit::Snapshot closed;
+  closed.Save();
   bool open = false;
   MenuNode* cur = bar->current;
   DrawHelpLine(cur->normalFg, cur->normalBg);
@@ -238,7 +239,7 @@ uint8_t MenuBarLoop(MenuBar& bar) {
         cur = key == 'K' ? cur->previous : cur->next;
         if (open) {
           pc::mouse::Hide();
-          toolkit::RepaintFromSnapshot(closed);
+          closed.Repaint();
         }
         break;
       case 'H':
@@ -253,7 +254,7 @@ uint8_t MenuBarLoop(MenuBar& bar) {
     }
   } while (key != 27);
   bar->current = cur;
-  toolkit::RestoreScreen(closed);
+  closed.Restore();
   return result;
 }
 

@@ -8,7 +8,7 @@
 #include "platform/heap.h"
 #include "platform/interrupts.h"
 #include "platform/video.h"
-#include "shell/fatal.h"
+#include "systools/fatal.h"
 #include "systools/hook_chain.h"
 #include "toolkit/input.h"
 
@@ -86,9 +86,9 @@ uint32_t Forecast() {
 
 void ClockInstall(int16_t col, int16_t r, uint8_t fg, uint8_t bg) {
   constexpr auto kNoMemory = "Error en asignación de memoria..elimine código ó desactive reloj del programa."_cp;
-  if (!toolkit::HasFreeMemory(pc::video::kBytes)) shell::FatalExit(kNoMemory);
+  if (!toolkit::HasFreeMemory(pc::video::kBytes)) FatalExit(kNoMemory);
   saveArea = static_cast<uint8_t*>(pc::heap::Alloc(pc::video::kBytes));
-  if (!saveArea) shell::FatalExit(kNoMemory);
+  if (!saveArea) FatalExit(kNoMemory);
   column = col;
   row = r;
   foreground = fg;

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "platform/dos.h"
-#include "shell/program.h"
 #include "toolkit/input.h"
 #include "toolkit/screen.h"
+#include "toolkit/snapshot.h"
 
 namespace systools {
 
@@ -32,12 +32,13 @@ void DateText(int16_t col, int16_t row, uint8_t fg, uint8_t bg, int16_t style) {
 }
 
 void DateBox() {
-  toolkit::SaveScreen(shell::SharedSnapshot);
+  toolkit::Snapshot under;
+  under.Save();
   toolkit::DrawBox(20, 14, 60, 16, 14, 4, true, 0, ' ', toolkit::FrameSingle, "Fecha Actual");
   toolkit::WriteAt(25, 16, 14, 4, "Pulse [ENTER] Para Continuar");
   DateText(25, 15, 14, 4, 0);
   toolkit::WaitEnter();
-  toolkit::RestoreScreen(shell::SharedSnapshot);
+  under.Restore();
 }
 
 }  // namespace systools

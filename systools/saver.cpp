@@ -9,6 +9,7 @@
 #include "systools/clock.h"
 #include "systools/hook_chain.h"
 #include "toolkit/input.h"
+#include "toolkit/snapshot.h"
 
 namespace systools {
 
@@ -67,8 +68,8 @@ void SaverShow() {
   if (mouseState == 1) pc::mouse::Hide();
 
   const int cursorX = pc::con::WhereX(), cursorY = pc::con::WhereY();
-  toolkit::ScreenSnapshot* screen = nullptr;
-  toolkit::SaveScreen(screen);
+  toolkit::Snapshot screen;
+  screen.Save();
   BlankScreen();
   pc::rnd::Randomize();
 
@@ -83,7 +84,7 @@ void SaverShow() {
     BlankScreen();
   }
 
-  toolkit::RestoreScreen(screen);
+  screen.Restore();
   pc::con::GotoXY(cursorX, cursorY);
   if (mouseState != 1) pc::mouse::Show();
   ClockResume();
@@ -111,15 +112,15 @@ void SaverRemove() {
   SaverInstalled = false;
 }
 
-void OpenSaverDialog(int16_t right, std::string_view title, toolkit::ScreenSnapshot*& under) {
+void OpenSaverDialog(int16_t right, std::string_view title, toolkit::Snapshot& under) {
   ClockSuspend();
-  toolkit::SaveScreen(under);
+  under.Save();
   toolkit::DrawBox(20, 10, right, 16, 15, 7, true, 0, ' ', toolkit::FrameDouble, title);
   toolkit::WriteAt(22, 16, 15, 7, "[Esc]");
 }
 
-void CloseSaverDialog(toolkit::ScreenSnapshot*& under) {
-  toolkit::RestoreScreen(under);
+void CloseSaverDialog(toolkit::Snapshot& under) {
+  under.Restore();
   ClockResume();
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "toolkit/fixed_text.h"
-#include "toolkit/screen.h"
+#include "toolkit/snapshot.h"
 
 namespace systools {
 
@@ -27,7 +27,7 @@ void SaverMessageDialog();
 
 // The frame both dialogs share: the clock hidden, the screen saved, a box from column 20
 // to right over rows 10-16 with its title and "[Esc]"; and its closing.
-void OpenSaverDialog(int16_t right, std::string_view title, toolkit::ScreenSnapshot*& under);
-void CloseSaverDialog(toolkit::ScreenSnapshot*& under);
+void OpenSaverDialog(int16_t right, std::string_view title, toolkit::Snapshot& under);
+void CloseSaverDialog(toolkit::Snapshot& under);
 
 }  // namespace systools

@@ -27,7 +27,7 @@ bool ToNumber(const std::string& text, long& value) {
 }  // namespace
 
 void SaverIntervalDialog() {
-  toolkit::ScreenSnapshot* under = nullptr;
+  toolkit::Snapshot under;
   OpenSaverDialog(60, "Protector de Monitor", under);
   toolkit::WriteAt(23, 12, 0, 7, "Ajuste Actual:          Minuto(s)");
   toolkit::WriteAt(23, 13, 0, 7, "Intervalo de  1  a  10  Minuto(s)");

@@ -7,7 +7,7 @@
 namespace systools {
 
 void SaverMessageDialog() {
-  toolkit::ScreenSnapshot* under = nullptr;
+  toolkit::Snapshot under;
   OpenSaverDialog(70, "Cambiar el mensaje del protector", under);
   for (;;) {
     toolkit::WriteAt(22, 16, 15, 7, "[Esc]");

@@ -9,6 +9,7 @@
 #include "systools/clock.h"
 #include "toolkit/input.h"
 #include "toolkit/screen.h"
+#include "toolkit/snapshot.h"
 
 namespace systools {
 
@@ -81,8 +82,8 @@ bool ReadEntry(const Entry& e, int& value) {
 
 void TimeAdjustModule() {
   pc::con::Window(1, 1, 80, 25);
-  toolkit::ScreenSnapshot* screen = nullptr;
-  toolkit::SaveScreen(screen);
+  toolkit::Snapshot screen;
+  screen.Save();
   toolkit::HideCursor();
 
   toolkit::DrawBox(8, 9, 77, 19, 0, 3, true, 0, ' ', toolkit::FrameDouble, "Módulo De Ajustar Hora"_cp);
@@ -117,7 +118,7 @@ void TimeAdjustModule() {
     ClockShow(false);
     ClockRemove();
   }
-  toolkit::RestoreScreen(screen);
+  screen.Restore();
 }
 
 }  // namespace systools

@@ -228,6 +228,12 @@ void RestoreScreen(ScreenSnapshot*& snapshot) {
   snapshot = nullptr;
 }
 
+void DiscardSnapshot(ScreenSnapshot*& snapshot) {
+  if (!snapshot) return;
+  pc::heap::Free(snapshot);
+  snapshot = nullptr;
+}
+
 void RepaintFromSnapshot(const ScreenSnapshot* snapshot) {
   BreakOff();
   if (!snapshot) return;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/video.h"
+
 namespace toolkit {
 
 // Program-wide display state.
@@ -19,7 +21,7 @@ inline constexpr bool BreakSetting = false;
 enum FrameStyle : uint8_t { FrameBlank = 0, FrameSingle = 1, FrameDouble = 2 };
 
 struct ScreenSnapshot {
-  uint8_t cells[4000];
+  uint8_t cells[pc::video::kBytes];
 };
 
 void WriteAt(int16_t col, int16_t row, uint8_t fg, uint8_t bg, std::string_view text);
@@ -33,6 +35,8 @@ void DrawButton(int16_t x, int16_t y, uint8_t fg, uint8_t bg, std::string_view t
 void FillBackground(uint8_t fg, uint8_t bg, char ch);
 void SaveScreen(ScreenSnapshot*& snapshot);
 void RestoreScreen(ScreenSnapshot*& snapshot);
+// Gives the snapshot's block back and leaves the screen as it is.
+void DiscardSnapshot(ScreenSnapshot*& snapshot);
 void RepaintFromSnapshot(const ScreenSnapshot* snapshot);
 void HideCursor();
 void ShowCursor(char shape);

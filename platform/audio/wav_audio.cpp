@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/output_files.h"
 #include "platform/audio/square_voice.h"
 #include "platform/core/shown_value.h"
 #include "platform/host/audio.h"
@@ -102,7 +103,7 @@ class WavSink final : public AudioSink {
 
   // The first failure is the one told; errno still holds its reason.
   void Failed() {
-    if (failure_.empty()) failure_ = name_ + ": writing failed (" + std::strerror(errno ? errno : EIO) + ")";
+    if (failure_.empty()) failure_ = core::WriteFailedText(name_, errno);
   }
 
   std::FILE* file_;
@@ -119,7 +120,7 @@ class WavSink final : public AudioSink {
 std::unique_ptr<AudioSink> OpenWavAudio(const std::string& path, std::string& error) {
   std::FILE* f = OpenOutputFile(path);
   if (!f) {
-    error = "PC_SOUND=wav:" + core::ShownValue(path) + ": cannot write the file (" + OutputFailure(errno) + ")";
+    error = core::CannotWriteText("PC_SOUND=wav:" + core::ShownValue(path), errno);
     return nullptr;
   }
   return std::make_unique<WavSink>(f, "PC_SOUND=wav:" + core::ShownValue(path));

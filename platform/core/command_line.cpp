@@ -107,7 +107,8 @@ void ReadCommandLine(int argc, char** argv, const CommandLine& line) {
     if (row == line.args.end())
       Refuse(line, "argumento desconocido «" + core::ShownValue(argv[i]) + "»");
     if (!row->value && inlineValue) Refuse(line, std::string(row->name) + " no lleva valor");
-    if (row->value && !inlineValue) {
+    const bool valueLeftOut = i + 1 >= argc || std::string_view(argv[i + 1]).rfind("--", 0) == 0;
+    if (row->value && !inlineValue && !(row->optionalValue && valueLeftOut)) {
       if (i + 1 >= argc) Refuse(line, std::string("falta el valor de ") + row->name + " (" + row->value + ")");
       value = argv[++i];
     }

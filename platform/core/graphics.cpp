@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/machine_internal.h"
+#include "platform/core/shown_value.h"
 #include "platform/core/state.h"
 #include "platform/cp437.h"
 #include "platform/host/stroke_font.h"
@@ -166,7 +167,8 @@ void PresentGraphics() {
   auto& m = M();
   if (m.frontEnd) {
     std::string failure = m.frontEnd->ShowGraphics(g.pixels.data(), graphics::kWidth, graphics::kHeight);
-    if (!failure.empty()) Fail("PC_GRAPHICS_LOG=" + m.settings.graphicsLog + ": cannot write this file (" + failure + ")");
+    if (!failure.empty())
+      Fail("PC_GRAPHICS_LOG=" + ShownValue(m.settings.graphicsLog) + ": no se puede escribir en este fichero (" + failure + ")");
   }
   g.shown = g.version;
 }

@@ -22,7 +22,7 @@ void CheckTimeLimit() {
   if (!Headless() || NowUs() < m.settings.timeLimitMs * 1000) return;
   // Status 3 alone does not say why: one line names the moment and the script's place.
   if (!m.testMode)
-    std::fprintf(stderr, "%s: the time limit (PC_TIME_LIMIT=%lld) was reached at t=%lld ms; %s\n",
+    std::fprintf(stderr, "%s: se alcanzó el límite de tiempo (PC_TIME_LIMIT=%lld) en t=%lld ms; %s\n",
                  m.programName.c_str(), (long long)m.settings.timeLimitMs, (long long)(NowUs() / 1000),
                  ScriptPosition().c_str());
   EndRun(3);
@@ -33,13 +33,13 @@ void CheckTimeLimit() {
 void EndOfScriptCheck(bool idle) {
   if (!(idle && BufferEmpty() && M().script.Done() && Headless())) return;
   // A batch run answers every prompt itself: waiting for a user who is not there is its fault.
-  if (M().batch) Fail("the run waits for a key that its batch mode does not give");
+  if (M().batch) Fail("la ejecución espera una tecla que su modo por lotes no da");
   EndRun(0);
 }
 
 bool ForegroundDrew() {
   auto& m = M();
-  return std::memcmp(m.streakVram.data(), m.vram.data(), 4000) != 0;
+  return std::memcmp(m.streakVram.data(), m.vram.data(), video::kBytes) != 0;
 }
 
 void ResetStreak() {
@@ -156,11 +156,11 @@ void WaitForKey() {
   }
 }
 
-void TrackHookDrawing(const std::array<uint8_t, 4000>& before) {
+void TrackHookDrawing(const std::array<uint8_t, video::kBytes>& before) {
   // What a hook draws (the clock) is not the foreground drawing between polls.
   auto& m = M();
-  if (m.pollStreak == 0 || std::memcmp(m.vram.data(), before.data(), 4000) == 0) return;
-  for (int i = 0; i < 4000; ++i)
+  if (m.pollStreak == 0 || std::memcmp(m.vram.data(), before.data(), video::kBytes) == 0) return;
+  for (int i = 0; i < video::kBytes; ++i)
     if (m.vram[i] != before[i]) m.streakVram[i] = m.vram[i];
 }
 

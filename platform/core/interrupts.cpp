@@ -14,7 +14,7 @@ namespace {
 
 void TrackedCall(irq::Handler h) {
   auto& m = M();
-  std::array<uint8_t, 4000> before = m.vram;
+  std::array<uint8_t, video::kBytes> before = m.vram;
   ++m.handlerDepth;
   h();
   --m.handlerDepth;

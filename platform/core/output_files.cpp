@@ -6,12 +6,14 @@
 
 #include "platform/core/shown_value.h"
 #include "platform/core/state.h"
+#include "platform/host/error_text.h"
+#include "platform/host/output_file.h"
 
 namespace pc::core {
 
 std::string ScreenLogName() {
   const auto& path = M().settings.screenLog;
-  return path.empty() ? "standard output" : "PC_SCREEN_LOG=" + ShownValue(path);
+  return path.empty() ? "la salida estándar" : "PC_SCREEN_LOG=" + ShownValue(path);
 }
 
 std::string ToneLogName() { return "PC_TONE_LOG=" + ShownValue(M().settings.toneLog); }
@@ -23,20 +25,24 @@ void NoteWriteFailure(const std::string& message) {
 
 void CheckWritten(std::FILE* f, const std::string& name) {
   // errno still holds the failed write's reason: this runs right after it.
-  if (std::ferror(f)) NoteWriteFailure(name + ": writing failed (" + std::strerror(errno ? errno : EIO) + ")");
+  if (std::ferror(f)) NoteWriteFailure(WriteFailedText(name, errno));
 }
 
 void CloseChecked(std::FILE* f, const std::string& name) {
   errno = 0;
   if (std::fflush(f) != 0 || std::ferror(f)) CheckWritten(f, name);
   if (f == stdout) return;
-  if (std::fclose(f) != 0) NoteWriteFailure(name + ": writing failed (" + std::strerror(errno ? errno : EIO) + ")");
+  if (std::fclose(f) != 0) NoteWriteFailure(WriteFailedText(name, errno));
+}
+
+std::string WriteFailedText(const std::string& name, int err) {
+  return name + ": no se pudo escribir (" + host::ErrorText(err ? err : EIO) + ")";
 }
 
 void EndIfWriteFailed() {
   auto& m = M();
   errno = 0;
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) CheckWritten(stdout, "standard output");
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) CheckWritten(stdout, "la salida estándar");
   if (m.writeFailure.empty()) return;
   std::fprintf(stderr, "%s: %s\n", m.programName.c_str(), m.writeFailure.c_str());
   std::fflush(stderr);
@@ -45,3 +51,11 @@ void EndIfWriteFailed() {
 }
 
 }  // namespace pc::core
+
+namespace pc::setting {
+
+std::string CannotWriteText(const std::string& name, int err) {
+  return name + ": no se puede escribir en este fichero (" + host::OutputFailure(err ? err : EIO) + ")";
+}
+
+}  // namespace pc::setting

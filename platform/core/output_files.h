@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/setting.h"
+
 namespace pc::core {
 
-// What each output is called in the message: its setting, or "standard output".
+// What each output is called in the message: its setting, or "la salida estándar".
 std::string ScreenLogName();
 std::string ToneLogName();
 
@@ -20,5 +22,11 @@ void NoteWriteFailure(const std::string& message);
 // With everything given back: a remembered failure is printed and ends the process
 // with status 2; without one this returns.
 void EndIfWriteFailed();
+
+// The lines that name an output: "NAME: no se pudo escribir (REASON)" for a write that
+// failed, "NAME: no se puede escribir en este fichero (REASON)" for one that cannot be
+// opened (platform/setting.h); err is the failure's errno.
+std::string WriteFailedText(const std::string& name, int err);
+using setting::CannotWriteText;
 
 }  // namespace pc::core

@@ -26,7 +26,7 @@ bool ScreenChanged(const host::ScreenState& s) {
   auto& m = M();
   if (!m.everPresented) return true;
   const auto& p = m.presentedState;
-  return std::memcmp(m.presented.data(), s.cells, 4000) != 0 || p.cursorCol != s.cursorCol ||
+  return std::memcmp(m.presented.data(), s.cells, video::kBytes) != 0 || p.cursorCol != s.cursorCol ||
          p.cursorRow != s.cursorRow || p.cursor != s.cursor || p.pointerShown != s.pointerShown ||
          p.pointerCol != s.pointerCol || p.pointerRow != s.pointerRow || p.mouseWanted != s.mouseWanted ||
          !(p.leds == s.leds) ||
@@ -45,7 +45,7 @@ void MaybePresent(bool force) {
   host::ScreenState s = CurrentScreenState();
   if (!force && !ScreenChanged(s) && !FrontEndWantsFrame(s.nowUs)) return;
   m.frontEnd->Present(s);
-  std::memcpy(m.presented.data(), s.cells, 4000);
+  std::memcpy(m.presented.data(), s.cells, video::kBytes);
   m.presentedState = s;
   m.presentedState.cells = m.presented.data();
   m.everPresented = true;
@@ -76,11 +76,12 @@ void RedrawText() {
 
 void ResumeFrontEnd() {
   auto& m = M();
+  // Continued in the background: the terminal is taken back once the shell gives it.
+  if (m.frontEnd && !m.frontEnd->Resume()) return Resumed();
   // The child's time is counted, but the hooks do not get its ticks as one burst.
   SkipTicksDue();
   NoteActivity();
   if (m.frontEnd) {
-    m.frontEnd->Resume();
     m.everPresented = false;
     MaybePresent(true);
   }

@@ -37,9 +37,9 @@ int Random(int n) {
   if (call <= forced.size()) {
     int v = forced[call - 1];
     if (v >= n)
-      core::Fail("PC_RANDOM: value " + std::to_string(v) + " for call " + std::to_string(call) +
-                 " is not below Random(" + std::to_string(n) + "); expected " +
-                 (n > 0 ? "a value from 0 to " + std::to_string(n - 1) : std::string("no forced value for it")));
+      core::Fail("PC_RANDOM: el valor " + std::to_string(v) + " de la llamada " + std::to_string(call) +
+                 " no es menor que Random(" + std::to_string(n) + "); se esperaba " +
+                 (n > 0 ? "un valor de 0 a " + std::to_string(n - 1) : std::string("ningún valor forzado para ella")));
     return v;
   }
   if (n <= 0) return 0;
@@ -54,5 +54,12 @@ void Randomize() {
 uint64_t State() { return core::M().randomState; }
 
 void SetState(uint64_t state) { core::M().randomState = state; }
+
+}  // namespace pc::rnd
+
+namespace pc::rnd {
+
+std::optional<uint64_t> SeedSetting() { return core::M().settings.seed; }
+const std::vector<int>& ForcedSetting() { return core::M().settings.forcedRandom; }
 
 }  // namespace pc::rnd

@@ -12,16 +12,15 @@
 #include <utility>
 
 #include "platform/core/shown_value.h"
+#include "platform/host/error_text.h"
+#include "platform/setting.h"
 
 namespace pc::core {
 namespace {
 
 Settings g_settings;
 
-const char* Env(const char* name) {
-  const char* v = std::getenv(name);
-  return (v && *v) ? v : nullptr;
-}
+using setting::Env;
 
 bool ParseInt(const std::string& s, int64_t& out, int64_t lo, int64_t hi) {
   if (s.empty() || s.size() > 18) return false;
@@ -50,26 +49,7 @@ bool ValidDateTime(const std::string& s) {
   return d <= maxDay;
 }
 
-// A setting that takes one of a few words; unset leaves `out` alone.
-template <class T>
-bool Choice(const char* name, T& out, std::initializer_list<std::pair<std::string_view, T>> options,
-            std::string& error) {
-  const char* v = Env(name);
-  if (!v) return true;
-  std::string expected;
-  size_t i = 0;
-  for (const auto& [word, value] : options) {
-    if (word == v) {
-      out = value;
-      return true;
-    }
-    expected += (i == 0 ? "" : i + 1 == options.size() ? " or " : ", ");
-    expected += word;
-    ++i;
-  }
-  error = std::string(name) + "=" + ShownValue(v) + ": expected " + expected;
-  return false;
-}
+using setting::Choice;
 
 // The script file: a regular file of a script's size, read without ever blocking (a
 // FIFO) or growing without bound (/dev/zero).
@@ -78,12 +58,12 @@ bool ReadKeysFile(const char* path, std::string& out, std::string& error) {
     error = std::string("PC_KEYS_FILE=") + ShownValue(path) + ": " + why;
     return false;
   };
-  const std::string expected = "expected a readable regular file holding the script (at most " +
+  const std::string expected = "se esperaba un fichero normal que se pueda leer, con el guion (como mucho " +
                                std::to_string(kMaxKeysFileBytes) + " bytes)";
   struct stat st{};
   if (::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return bad(expected);
   int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return bad(expected + " (" + std::strerror(errno) + ")");
+  if (fd < 0) return bad(expected + " (" + host::ErrorText(errno) + ")");
   // What was opened is what is checked: the name may have changed since the stat.
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxKeysFileBytes) {
     ::close(fd);
@@ -97,7 +77,7 @@ bool ReadKeysFile(const char* path, std::string& out, std::string& error) {
     if (n < 0) {
       int err = errno;
       ::close(fd);
-      return bad(expected + " (" + std::strerror(err) + ")");
+      return bad(expected + " (" + host::ErrorText(err) + ")");
     }
     if (n == 0) break;
     out.append(buffer, size_t(n));
@@ -107,44 +87,6 @@ bool ReadKeysFile(const char* path, std::string& out, std::string& error) {
     }
   }
   ::close(fd);
-  return true;
-}
-
-// Five comma-separated items, each one character of `allowed`.
-bool FiveItems(const std::string& text, std::string_view allowed, std::string& items) {
-  items.clear();
-  for (size_t i = 0; i < text.size(); ++i) {
-    const bool comma = i % 2 == 1;
-    if (comma ? text[i] != ',' : allowed.find(text[i]) == std::string_view::npos) return false;
-    if (!comma) items += text[i];
-  }
-  return items.size() == 5 && text.size() == 9;
-}
-
-// The fixed workload and the trace of the scheduling simulations.
-bool ReadWorkload(Settings& s, const std::string& program, std::string& error) {
-  s.prefix.clear();
-  for (char c : program) s.prefix += char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  s.prefix += '_';
-  const std::string times = s.prefix + "TIEMPOS", classes = s.prefix + "PRIORIDADES",
-                    blocks = s.prefix + "BLOQUEOS", trace = s.prefix + "TRAZA";
-  std::string items;
-  if (const char* v = Env(times.c_str())) {
-    if (!FiveItems(v, "0123456789", items)) {
-      error = times + "=" + ShownValue(v) + ": expected five CPU times from 0 to 9, comma-separated (3,5,2,4,1)";
-      return false;
-    }
-    for (char c : items) s.fixedTimes.push_back(c - '0');
-  }
-  if (const char* v = Env(classes.c_str())) {
-    if (!FiveItems(v, "AMB", items)) {
-      error = classes + "=" + ShownValue(v) + ": expected five classes A, M or B, comma-separated (A,M,B,A,B)";
-      return false;
-    }
-    s.fixedClasses = items;
-  }
-  if (!Choice(blocks.c_str(), s.blocks, {{"si", true}, {"no", false}}, error)) return false;
-  if (const char* v = Env(trace.c_str())) s.traceFile = v;
   return true;
 }
 
@@ -187,10 +129,10 @@ constexpr ProgramSetting kMachineSettings[] = {
 
 std::span<const ProgramSetting> MachineSettings() { return kMachineSettings; }
 
-bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal, const std::string& program) {
+bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal) {
   s = Settings{};
   auto bad = [&](const char* name, const std::string& value, const char* expected) {
-    error = std::string(name) + "=" + ShownValue(value) + ": expected " + expected;
+    error = std::string(name) + "=" + ShownValue(value) + ": se esperaba " + expected;
     return false;
   };
   s.frontEnd = stdoutIsTerminal ? Settings::FrontEnd::Terminal : Settings::FrontEnd::Headless;
@@ -200,13 +142,13 @@ bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal, const 
   s.virtualClock = s.frontEnd == FE::Headless;
   if (!Choice("PC_CLOCK", s.virtualClock, {{"real", false}, {"virtual", true}}, error)) return false;
   if (const char* v = Env("PC_DATETIME")) {
-    if (!ValidDateTime(v)) return bad("PC_DATETIME", v, "a date and time YYYY-MM-DDTHH:MM:SS (1980-2099)");
+    if (!ValidDateTime(v)) return bad("PC_DATETIME", v, "una fecha y hora AAAA-MM-DDTHH:MM:SS (de 1980 a 2099)");
     s.dateTime = v;
   }
   if (const char* v = Env("PC_SPEED")) {
     char* end = nullptr;
     double d = std::strtod(v, &end);
-    if (!end || *end || !(d >= 0.01 && d <= 1000)) return bad("PC_SPEED", v, "a factor from 0.01 to 1000");
+    if (!end || *end || !(d >= 0.01 && d <= 1000)) return bad("PC_SPEED", v, "un factor de 0.01 a 1000");
     s.speed = d;
   }
   if (const char* v = Env("PC_KEYS")) s.keys = v;
@@ -219,12 +161,12 @@ bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal, const 
   if (const char* v = Env("PC_GRAPHICS_FONTS")) s.graphicsFonts = v;
   if (const char* v = Env("PC_TIME_LIMIT")) {
     int64_t n;
-    if (!ParseInt(v, n, 1, int64_t(1) << 40)) return bad("PC_TIME_LIMIT", v, "a positive number of milliseconds");
+    if (!ParseInt(v, n, 1, int64_t(1) << 40)) return bad("PC_TIME_LIMIT", v, "un número positivo de milisegundos");
     s.timeLimitMs = n;
   }
   if (const char* v = Env("PC_SEED")) {
     int64_t n;
-    if (!ParseInt(v, n, 0, (int64_t(1) << 53))) return bad("PC_SEED", v, "a non-negative integer");
+    if (!ParseInt(v, n, 0, (int64_t(1) << 53))) return bad("PC_SEED", v, "un entero no negativo");
     s.seed = uint64_t(n);
   }
   if (const char* v = Env("PC_RANDOM")) {
@@ -234,7 +176,7 @@ bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal, const 
       size_t comma = x.find(',', start);
       int64_t n;
       if (!ParseInt(x.substr(start, comma - start), n, 0, 1 << 30))
-        return bad("PC_RANDOM", x, "comma-separated integers from 0 to 1073741824");
+        return bad("PC_RANDOM", x, "enteros de 0 a 1073741824 separados por comas");
       s.forcedRandom.push_back(int(n));
       if (comma == std::string::npos) break;
       start = comma + 1;
@@ -250,22 +192,30 @@ bool ReadSettings(Settings& s, std::string& error, bool stdoutIsTerminal, const 
     if (x == "auto") s.sound = Settings::Sound::Auto;
     else if (x == "off") s.sound = Settings::Sound::Off;
     else if (x.rfind("wav:", 0) == 0 && x.size() > 4) s.sound = Settings::Sound::Wav, s.wavFile = x.substr(4);
-    else return bad("PC_SOUND", x, "auto, off or wav:FILE");
+    else return bad("PC_SOUND", x, "auto, off o wav:FICHERO");
   }
   if (!Choice("PC_MOUSE", s.mouse, {{"on", true}, {"off", false}}, error)) return false;
   if (const char* v = Env("PC_HEAP")) {
     int64_t n;
-    if (!ParseInt(v, n, 0, 655360)) return bad("PC_HEAP", v, "a heap size in bytes from 0 to 655360");
+    if (!ParseInt(v, n, 0, 655360)) return bad("PC_HEAP", v, "un tamaño de montón en bytes de 0 a 655360");
     s.heapBytes = uint32_t(n);
   }
   // The serial port knows its line's forms and names them when it opens the line.
   if (const char* v = Env("PC_COM1")) s.com1 = v;
-  if (!program.empty() && !ReadWorkload(s, program, error)) return false;
   g_settings = s;
   return true;
 }
 
 }  // namespace pc::core
+
+namespace pc::setting {
+
+const char* Env(const char* name) {
+  const char* v = std::getenv(name);
+  return (v && *v) ? v : nullptr;
+}
+
+}  // namespace pc::setting
 
 namespace pc::core {
 void SetSettings(const Settings& s) { g_settings = s; }

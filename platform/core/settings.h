@@ -33,12 +33,6 @@ struct Settings {
   bool mouse = true;
   uint32_t heapBytes = 70000;
   std::string com1 = "/dev/ttyS0";
-  // The teaching extras, named after the program (KELVARNO_TRAZA, DISPATCHER_TRAZA ...).
-  std::string prefix;                 // "KELVARNO_"
-  std::string traceFile;              // ..._TRAZA
-  std::vector<int> fixedTimes;        // ..._TIEMPOS: five CPU times 0..9, or none
-  std::string fixedClasses;           // ..._PRIORIDADES: five letters A, M, B, or none
-  bool blocks = true;                 // ..._BLOQUEOS=no makes every block draw miss
 };
 
 // Far above any script written by hand or by a test, far below what would hurt.
@@ -46,9 +40,7 @@ inline constexpr long kMaxKeysFileBytes = 1 << 20;
 
 // Parses the environment; on a malformed value returns false and a one-line message
 // naming the variable and what is expected.
-// `program` names the program's own settings (kelvarno reads KELVARNO_*).
-bool ReadSettings(Settings& out, std::string& error, bool stdoutIsTerminal,
-                  const std::string& program = "");
+bool ReadSettings(Settings& out, std::string& error, bool stdoutIsTerminal);
 const Settings& GetSettings();
 
 // Every machine setting with its line of --help, in the order the manual gives them.

@@ -13,10 +13,10 @@
 #include "platform/core/shown_value.h"
 #include "platform/core/state.h"
 #include "platform/host/clock.h"
+#include "platform/host/frontend.h"
 #include "platform/host/output_file.h"
 #include "platform/host/restore.h"
 #include "platform/host/signals.h"
-#include "platform/host/trace_file.h"
 #include "platform/machine.h"
 #include "platform/uart.h"
 
@@ -100,7 +100,7 @@ void InitMachine(const Settings& s, const std::string& script, const std::string
     m.dosBaseSeconds = host::LocalSecondsNow();
   }
   m.bda[bios::kVideoMode] = s.mono ? bios::kModeMono : bios::kModeColor;
-  for (int i = 0; i < 4000; i += 2) m.vram[i] = ' ', m.vram[i + 1] = 0x07;
+  for (int i = 0; i < video::kBytes; i += 2) m.vram[i] = ' ', m.vram[i + 1] = 0x07;
   ResetKeyboard();
   SetTickCountFromClock();  // ticks since midnight, as the BIOS keeps them
   ResetConsole();
@@ -185,7 +185,7 @@ namespace {
 void OpenScreenLog(const std::string& path) {
   core::M().screenLog = host::OpenOutputFile(path);
   if (!core::M().screenLog)
-    core::Fail("PC_SCREEN_LOG=" + core::ShownValue(path) + ": cannot write this file (" + host::OutputFailure(errno) + ")");
+    core::Fail(core::CannotWriteText("PC_SCREEN_LOG=" + core::ShownValue(path), errno));
 }
 }  // namespace
 
@@ -193,11 +193,13 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
   using namespace core;
   M().programName = info.line.name;
   ReadCommandLine(argc, argv, info.line);
-  const bool batch = info.batchSwitch && ArgGiven(info.batchSwitch);
+  bool batch = false;
+  for (const char* name : info.batchSwitches) batch = batch || ArgGiven(name);
   Settings s;
   std::string error;
   M().programName = info.line.name;
-  if (!ReadSettings(s, error, host::StdoutIsTerminal(), info.line.name)) Fail(error);
+  if (!ReadSettings(s, error, host::StdoutIsTerminal())) core::Fail(error);
+  if (info.readOwnSettings && !info.readOwnSettings(error)) core::Fail(error);
   if (batch) {
     s.frontEnd = Settings::FrontEnd::Headless;
     s.virtualClock = true;
@@ -208,15 +210,10 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
   auto& m = M();
   m.programName = info.line.name;
   m.batch = batch;
-  if (!s.traceFile.empty()) {
-    if (!host::OpenTraceFile(s.traceFile))
-      Fail(s.prefix + "TRAZA=" + s.traceFile + ": cannot write this file (" + host::OutputFailure(errno) + ")");
-    host::AddRestorer(&host::CloseTraceFile);
-  }
   // Tones and screens go to their logs.
   if (!s.toneLog.empty()) {
     m.toneLog = host::OpenOutputFile(s.toneLog);
-    if (!m.toneLog) Fail("PC_TONE_LOG=" + ShownValue(s.toneLog) + ": cannot write this file (" + host::OutputFailure(errno) + ")");
+    if (!m.toneLog) core::Fail(CannotWriteText("PC_TONE_LOG=" + ShownValue(s.toneLog), errno));
   }
   if (batch) {
     // Its report is standard output; no screen is shown or logged.
@@ -233,14 +230,14 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
   // The sound card is opened by the first tone that must reach it (platform/core/speaker.cpp).
   if (s.sound == Settings::Sound::Wav) {
     m.audio = host::OpenWavAudio(s.wavFile, error);
-    if (!m.audio) Fail(error);
+    if (!m.audio) core::Fail(error);
   } else if (s.sound == Settings::Sound::Auto && s.frontEnd == Settings::FrontEnd::Terminal) {
     m.hostAudioPending = true;
   }
   host::AddRestorer(&CloseAudio);
   if (info.usesCom1) {
     std::string line;
-    if (!uart::Open(s.com1, line, error)) Fail(error);
+    if (!uart::Open(s.com1, line, error)) core::Fail(error);
     if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
     host::AddRestorer(&uart::Close);
   }
@@ -248,7 +245,7 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
   std::atexit(&EndAtExit);
   if (s.frontEnd == Settings::FrontEnd::Terminal) {
     m.frontEnd = host::MakeTerminalFrontEnd(error);
-    if (!m.frontEnd) Fail(error.empty() ? "PC_FRONTEND=terminal: no terminal to draw on" : error);
+    if (!m.frontEnd) core::Fail(error.empty() ? "PC_FRONTEND=terminal: no hay terminal en la que dibujar" : error);
     host::AddRestorer(&CloseFrontEnd);
     const char* display = std::getenv("PC_DISPLAY");
     if (!m.frontEnd->HasColors() && !(display && *display)) {
@@ -262,5 +259,14 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
 }
 
 void Shutdown(int status) { core::EndRun(status); }
+
+void Fail(const std::string& message) { core::Fail(message); }
+
+const std::string& ProgramName() { return core::M().programName; }
+
+bool BatchRun() { return core::M().batch; }
+
+bool StandardInputIsTerminal() { return host::StdinIsTerminal(); }
+bool StandardOutputIsTerminal() { return host::StdoutIsTerminal(); }
 
 }  // namespace pc

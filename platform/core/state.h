@@ -16,6 +16,7 @@
 #include "platform/host/audio.h"
 #include "platform/host/frontend.h"
 #include "platform/interrupts.h"
+#include "platform/video.h"
 
 namespace pc::core {
 
@@ -23,12 +24,12 @@ struct Machine {
   Settings settings;
   bool testMode = false;
   bool booted = false;
-  bool batch = false;  // a batch run (ProgramInfo::batchSwitch)
+  bool batch = false;  // a batch run (ProgramInfo::batchSwitches)
   bool ended = false;  // the run's end (last dump, host given back) has been done
   std::string programName = "pc";
 
   // Video memory and the BIOS data area (segment 0040h).
-  std::array<uint8_t, 4000> vram{};
+  std::array<uint8_t, video::kBytes> vram{};
   std::array<uint8_t, 256> bda{};
 
   // Interrupts.
@@ -64,12 +65,12 @@ struct Machine {
   int pollsWithoutWait = 0;  // polls since the program last slept, on any account
   int pollStreak = 0;
   int64_t streakStartUs = 0;
-  std::array<uint8_t, 4000> streakVram{};
+  std::array<uint8_t, video::kBytes> streakVram{};
   bool inSafePoint = false;
 
   // Presentation.
   std::unique_ptr<host::FrontEnd> frontEnd;
-  std::array<uint8_t, 4000> presented{};
+  std::array<uint8_t, video::kBytes> presented{};
   host::ScreenState presentedState;
   bool everPresented = false;
   int64_t lastPresentNs = 0;
@@ -142,7 +143,7 @@ int64_t NextNeededTickUs();
 // Program time of tick number `index` since start.
 int64_t TickUs(int64_t index);
 void IdlePollResult(bool found);
-void TrackHookDrawing(const std::array<uint8_t, 4000>& before);
+void TrackHookDrawing(const std::array<uint8_t, video::kBytes>& before);
 int BufferedKeys();
 void InstallBiosVectors();
 void ScriptMouseRead();

@@ -21,7 +21,7 @@ struct Leds {
 };
 
 struct ScreenState {
-  const uint8_t* cells = nullptr;  // 4000 bytes of video memory
+  const uint8_t* cells = nullptr;  // video memory, video::kBytes bytes
   int cursorCol = 1, cursorRow = 1;  // 1-based screen cell of the hardware cursor
   CursorShape cursor = CursorShape::Line;
   bool pointerShown = false;  // mouse pointer, drawn over the cell with swapped colours
@@ -77,7 +77,9 @@ class FrontEnd {
     (void)screen;
     return false;
   }
-  virtual void Resume() {}
+  // false when the terminal is not this program's yet (it runs in the background): the
+  // caller tries again later.
+  virtual bool Resume() { return true; }
   // While suspended: writes text (UTF-8) where the terminal's cursor is and waits for
   // a key there; its first byte, or -1 when there is no key to wait for.
   virtual int HoldUntilKey(const std::string& text) {
@@ -104,6 +106,8 @@ class FrontEnd {
 std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(std::string& error);
 // Whether standard output is a terminal (where the terminal front end is the default).
 bool StdoutIsTerminal();
+// Whether standard input is a terminal (answers typed, or read from a file).
+bool StdinIsTerminal();
 // No screen and nobody at it: the scripted user types, dumps record the screen, and
 // graphics go to graphicsLog as a PGM (no graphics adapter when it is empty).
 std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const std::string& graphicsLog);

@@ -4,9 +4,9 @@
 
 namespace pc::host {
 
-// Installs the handlers for SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT,
-// SIGBUS (restore, then re-raise), SIGTSTP (give the terminal back, then stop) and
-// SIGCONT (set up again). The callbacks run in the signal handler.
+// Installs the handlers for every signal whose default ends the process (restore, then
+// re-raise), SIGTSTP (give the terminal back, then stop) and SIGCONT (set up again);
+// SIGXFSZ is ignored. The callbacks run in the signal handler.
 void InstallSignalHandlers(void (*emergency)(), void (*stopping)(), void (*resumed)());
 
 }  // namespace pc::host

@@ -46,7 +46,7 @@ TEST(DispatcherTrace, MalformedWorkloadSettingsNameTheDispatchersOwnVariables) {
   for (const auto& [variable, value] : cases) {
     auto r = support::RunProgram("dispatcher", {{variable, value}});
     EXPECT_EQ(r.status, 2) << variable;
-    EXPECT_EQ(r.errors.rfind(std::string("dispatcher: ") + variable + "=" + value + ": expected", 0), 0u)
+    EXPECT_EQ(r.errors.rfind(std::string("dispatcher: ") + variable + "=" + value + ": se esperaba", 0), 0u)
         << r.errors;
     EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
   }

@@ -64,7 +64,7 @@ void Echo(int row, const std::string& text) { Line(row, text, 0x0A); }
 }  // namespace
 
 int main(int argc, char** argv) {
-  pc::Boot(argc, argv, {"screen_probe", "1.0", "pantalla de prueba del frente de terminal", ""});
+  pc::Boot(argc, argv, {{"screen_probe", "1.0", "pantalla de prueba del frente de terminal", ""}});
   pc::con::ClrScr();
   DrawScreen();
   pc::con::SetCursorType(pc::con::CursorType::Normal);

@@ -13,7 +13,8 @@
 #include "platform/core/machine_internal.h"
 #include "platform/heap.h"
 #include "platform/random.h"
-#include "shell/program.h"
+#include "kelvarno/commands.h"
+#include "kelvarno/program.h"
 #include "toolkit/screen.h"
 #include "tests/kelvarno/test_toolkit_cells.h"
 
@@ -172,9 +173,9 @@ TEST(DemoHeap, TwentyQuitRoundTripsOfEachDemoGiveTheHeapAndTheScreenBack) {
     const char* leave;  // keys after Esc's confirmation
   };
   const Case cases[] = {
-      {135, "idle Enter", ""},
-      {136, "idle Enter idle \"3\" Enter", " idle \"N\""},
-      {137, "idle Enter", " idle \"N\""},
+      {kelvarno::command::ProducerConsumer, "idle Enter", ""},
+      {kelvarno::command::Barbershop, "idle Enter idle \"3\" Enter", " idle \"N\""},
+      {kelvarno::command::Philosophers, "idle Enter", " idle \"N\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.code));
@@ -189,7 +190,7 @@ TEST(DemoHeap, TwentyQuitRoundTripsOfEachDemoGiveTheHeapAndTheScreenBack) {
     const size_t free = pc::heap::FreeTotal();
     for (int i = 0; i < 20; ++i) {
       SCOPED_TRACE("trip " + std::to_string(i));
-      ASSERT_FALSE(cells::Ends([&] { shell::Dispatch(c.code); })) << "the script and the demo fell out of step";
+      ASSERT_FALSE(cells::Ends([&] { kelvarno::Dispatch(c.code); })) << "the script and the demo fell out of step";
       EXPECT_EQ(pc::heap::FreeTotal(), free) << "trip " << i;
       EXPECT_TRUE(cells::Screen() == screen) << "trip " << i;
     }

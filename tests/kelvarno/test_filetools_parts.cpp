@@ -18,8 +18,9 @@
 #include "platform/heap.h"
 #include "platform/interrupts.h"
 #include "platform/video.h"
+#include "kelvarno/commands.h"
 #include "shell/error_box.h"
-#include "shell/program.h"
+#include "kelvarno/program.h"
 #include "systools/clock.h"
 #include "tests/kelvarno/test_toolkit_cells.h"
 #include "tests/platform/temp_dir.h"
@@ -79,7 +80,7 @@ TEST_F(ToolParts, PanelFormatsAndFigures) {
 TEST_F(ToolParts, TheDialogRecordNeeds4000FreeBytesAndIsGivenBack) {
   Start("idle Esc");
   const size_t before = pc::heap::FreeTotal();
-  shell::Dispatch(63);
+  kelvarno::Dispatch(kelvarno::command::ChangeDir);
   EXPECT_EQ(pc::heap::FreeTotal(), before);
 
   // With less than 4000 bytes free the command does nothing at all.
@@ -87,8 +88,9 @@ TEST_F(ToolParts, TheDialogRecordNeeds4000FreeBytesAndIsGivenBack) {
   std::vector<void*> taken;
   while (pc::heap::FreeTotal() >= 4000) taken.push_back(pc::heap::Alloc(512));
   const std::string screen = cells::Screen();
-  for (uint8_t code : {63, 64, 65, 105, 120}) {
-    EXPECT_FALSE(Ends([&] { shell::Dispatch(code); })) << int(code) << " waited for a key";
+  using namespace kelvarno::command;
+  for (uint8_t code : {ChangeDir, MakeDir, RemoveDir, DeleteFile, RenameFile}) {
+    EXPECT_FALSE(Ends([&] { kelvarno::Dispatch(code); })) << int(code) << " waited for a key";
     EXPECT_EQ(cells::Screen(), screen) << int(code);
   }
   for (void* p : taken) pc::heap::Free(p);
@@ -163,16 +165,17 @@ TEST_F(ToolParts, CurrentDirectoryRemovedWhileTheDialogIsOpen) {
 
 TEST_F(ToolParts, EveryToolMeetsAnUnusableDriveWithTheRecoveryQuestion) {
   using namespace pc::literals;
-  for (uint8_t code : {63, 64, 65, 102, 105, 120}) {
+  using namespace kelvarno::command;
+  for (uint8_t code : {ChangeDir, MakeDir, RemoveDir, CopyFile, DeleteFile, RenameFile}) {
     fs::current_path(dir_);
     fs::create_directory("gone");
     fs::current_path("gone");
     fs::remove(dir_ / "gone");
     Start("idle");
-    EXPECT_TRUE(Ends([&] { shell::Dispatch(code); }));
+    EXPECT_TRUE(Ends([&] { kelvarno::Dispatch(code); }));
     EXPECT_TRUE(OnScreen("\" Unidad De Disco No Preparada \""_cp)) << int(code);
     Start("idle Enter idle");
-    EXPECT_TRUE(Ends([&] { shell::Dispatch(code); }));
+    EXPECT_TRUE(Ends([&] { kelvarno::Dispatch(code); }));
     EXPECT_TRUE(OnScreen(" !La Unidad Actual Ya No Es válida! "_cp)) << int(code);
     EXPECT_TRUE(OnScreen(" ¿Cambiamos de SubDirectorio? [S/N]  "_cp)) << int(code);
     // "N" (or Esc) gives the screen back and ends the tool.
@@ -180,7 +183,7 @@ TEST_F(ToolParts, EveryToolMeetsAnUnusableDriveWithTheRecoveryQuestion) {
       Start(std::string("idle Enter idle ") + key);
       const std::string before = cells::Screen();
       const size_t heap = pc::heap::FreeTotal();
-      EXPECT_FALSE(Ends([&] { shell::Dispatch(code); })) << int(code) << " " << key;
+      EXPECT_FALSE(Ends([&] { kelvarno::Dispatch(code); })) << int(code) << " " << key;
       EXPECT_EQ(cells::Screen(), before) << int(code) << " " << key;
       EXPECT_EQ(pc::heap::FreeTotal(), heap) << int(code) << " " << key;
     }

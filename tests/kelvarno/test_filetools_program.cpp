@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "kelvarno/commands.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/support/run_program.h"
 
@@ -22,23 +23,25 @@ namespace fs = std::filesystem;
 using support::Env;
 using support::Result;
 using support::Screen;
+namespace command = kelvarno::command;
 
 // The keys that open each tool from the menu.
-std::string OpenTool(int code) {
+std::string OpenTool(command::Code code) {
   switch (code) {
-    case 63: return "Down Enter";
-    case 64: return "Down Down Enter";
-    case 65: return "Down Down Down Enter";
-    case 102: return "Right Down Enter";
-    case 105: return "Right Down Down Enter";
-    case 120: return "Right Down Down Down Enter";
+    case command::ChangeDir: return "Down Enter";
+    case command::MakeDir: return "Down Down Enter";
+    case command::RemoveDir: return "Down Down Down Enter";
+    case command::CopyFile: return "Right Down Enter";
+    case command::DeleteFile: return "Right Down Down Enter";
+    case command::RenameFile: return "Right Down Down Down Enter";
+    default: break;
   }
   return "";
 }
 
 class FileTools : public testing_dos::TempDirTest {
  protected:
-  Result Run(int code, const std::string& steps, Env env = {}) {
+  Result Run(command::Code code, const std::string& steps, Env env = {}) {
     env.insert(env.begin(), {"PC_DATETIME", "2001-03-07T09:05:00"});
     env.push_back({"PC_KEYS", "idle Enter idle " + OpenTool(code) + " " + steps});
     return support::RunProgram("kelvarno", env);
@@ -68,7 +71,7 @@ const Screen& Dump(const Result& r, size_t i) {
 }
 
 TEST_F(FileTools, FrameAndPanelOfTheChangeDialog) {
-  const auto r = Run(63, "idle dump Esc idle dump");
+  const auto r = Run(command::ChangeDir, "idle dump Esc idle dump");
   ASSERT_EQ(r.status, 0) << r.errors;
   const Screen& s = Dump(r, 0);
   EXPECT_EQ(s.Text(10, 10, 62), "╔═════════════════════Cambiar Directorio═════════════════════╗");
@@ -98,7 +101,7 @@ TEST_F(FileTools, FrameAndPanelOfTheChangeDialog) {
   // The disk figures are those of the file system here, right-aligned in 10 cells.
   struct statvfs v;
   ASSERT_EQ(::statvfs(".", &v), 0);
-  EXPECT_EQ(s.Text(41, 16, 1) == " ", false) << "right-aligned: " << s.Row(16);
+  EXPECT_NE(s.Text(41, 16, 1), " ") << "right-aligned: " << s.Row(16);
   EXPECT_EQ(s.Text(42, 16, 1), " ");
   EXPECT_NE(s.Text(32, 18, 10), std::string(10, ' '));
   EXPECT_EQ(s.Text(60, 16, 10), "     12058");
@@ -122,7 +125,7 @@ TEST_F(FileTools, ChangeDirectory) {
   };
   for (const Case& c : cases) {
     fs::current_path(c.start);
-    const auto r = Run(63, "idle \"" + c.entry + "\" Enter idle dump" + (c.box.empty() ? "" : " Enter idle dump") + " Esc");
+    const auto r = Run(command::ChangeDir, "idle \"" + c.entry + "\" Enter idle dump" + (c.box.empty() ? "" : " Enter idle dump") + " Esc");
     ASSERT_EQ(r.status, 0) << r.errors;
     if (!c.box.empty()) {
       EXPECT_TRUE(Dump(r, 0).Contains(c.box)) << c.entry << Dump(r, 0).ToString();
@@ -134,7 +137,7 @@ TEST_F(FileTools, ChangeDirectory) {
 }
 
 TEST_F(FileTools, MakeDirectoryTwice) {
-  const auto r = Run(64, "idle dump \"TEMP\" Enter until=\"EL DIRECTORIO HA SIDO CREADO\" dump \"TEMP\" Enter idle dump Enter Esc");
+  const auto r = Run(command::MakeDir, "idle dump \"TEMP\" Enter until=\"EL DIRECTORIO HA SIDO CREADO\" dump \"TEMP\" Enter idle dump Enter Esc");
   ASSERT_EQ(r.status, 0) << r.errors;
   EXPECT_EQ(Dump(r, 0).Text(10, 10, 62), "╔══════════════════════Crear Directorio══════════════════════╗");
   EXPECT_EQ(Dump(r, 0).Text(12, 13, 11), "Crear Dir: ");
@@ -176,7 +179,7 @@ TEST_F(FileTools, RemoveDirectory) {
       steps += " \"" + e + "\" Enter";
       steps += fails ? " idle dump Enter" : std::string(" until=\"") + c.shown + "\" dump";
     }
-    const auto r = Run(65, steps + " Esc", Dos(c.dos));
+    const auto r = Run(command::RemoveDir, steps + " Esc", Dos(c.dos));
     ASSERT_EQ(r.status, 0) << r.errors;
     const bool dos71 = std::string(c.dos) == "7.10";
     EXPECT_EQ(Dump(r, 0).Text(10, 10, 62), dos71 ? "╔═══════════════════════Borrar Carpeta═══════════════════════╗"
@@ -200,7 +203,7 @@ TEST_F(FileTools, RemoveDirectoryRefusals) {
   WriteFile("FULL/keep.txt", "kept");
   fs::create_directories("here");
   fs::current_path("here");
-  const auto r = Run(65, "idle \"..\\FULL\" Enter idle dump Enter \"..\\here\" Enter idle dump Enter Esc");
+  const auto r = Run(command::RemoveDir, "idle \"..\\FULL\" Enter idle dump Enter \"..\\here\" Enter idle dump Enter Esc");
   ASSERT_EQ(r.status, 0) << r.errors;
   EXPECT_TRUE(Dump(r, 0).Contains("\" Acceso Al Archivo Denegado \"")) << Dump(r, 0).ToString();
   EXPECT_TRUE(Dump(r, 1).Contains("\" No Se Puede Borrar El Directorio Actual \"")) << Dump(r, 1).ToString();
@@ -229,7 +232,7 @@ TEST_F(FileTools, DeleteFile) {
     const std::string steps = std::string("idle dump \"") + c.entry + "\" Enter " +
                               (fails ? "idle dump Enter" : std::string("until=\"") + c.shown + "\" dump") +
                               " idle dump Esc";
-    const auto r = Run(105, steps);
+    const auto r = Run(command::DeleteFile, steps);
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(Dump(r, 0).Text(12, 13, 16), "Borrar Archivo: ");
     EXPECT_TRUE(Dump(r, 1).Contains(c.shown)) << c.entry << Dump(r, 1).ToString();
@@ -266,7 +269,7 @@ TEST_F(FileTools, RenameFile) {
     const bool fails = c.shown[0] == '"';
     const std::string steps = std::string("idle \"") + c.from + "\" Enter \"" + c.to + "\" Enter " +
                               (fails ? "idle dump Enter" : std::string("until=\"") + c.shown + "\" dump") + " Esc";
-    const auto r = Run(120, steps);
+    const auto r = Run(command::RenameFile, steps);
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_TRUE(Dump(r, 0).Contains(c.shown)) << c.from << " " << c.to << Dump(r, 0).ToString();
     if (!fails) {
@@ -289,7 +292,7 @@ TEST_F(FileTools, RenameAcrossFileSystemsIsCode17) {
     GTEST_SKIP() << "no second writable file system";
   WriteFile("A.TXT", "stays");
   const std::string target = "/dev/shm/kelvarno-rename-" + std::to_string(::getpid());
-  const auto r = Run(120, "idle \"A.TXT\" Enter \"" + target + "\" Enter idle dump Enter Esc");
+  const auto r = Run(command::RenameFile, "idle \"A.TXT\" Enter \"" + target + "\" Enter idle dump Enter Esc");
   ASSERT_EQ(r.status, 0) << r.errors;
   EXPECT_TRUE(Dump(r, 0).Contains("\" No Se Puede Renombrar Entre Unidades \"")) << Dump(r, 0).ToString();
   EXPECT_EQ(ReadFile("A.TXT"), "stays");
@@ -299,17 +302,17 @@ TEST_F(FileTools, RenameAcrossFileSystemsIsCode17) {
 TEST_F(FileTools, EscInEachFieldLeavesWithoutDoingAnything) {
   WriteFile("A.TXT", "a");
   struct Case {
-    int code;
+    command::Code code;
     const char* steps;
   } cases[] = {
-      {63, "\"sub\" Esc"},
-      {64, "\"TEMP\" Esc"},
-      {65, "\"A.TXT\" Esc"},
-      {105, "\"A.TXT\" Esc"},
-      {120, "\"A.TXT\" Esc"},
-      {120, "\"A.TXT\" Enter \"B.TXT\" Esc"},
-      {102, "\"A.TXT\" Esc"},
-      {102, "\"A.TXT\" Enter \"B.TXT\" Esc"},
+      {command::ChangeDir, "\"sub\" Esc"},
+      {command::MakeDir, "\"TEMP\" Esc"},
+      {command::RemoveDir, "\"A.TXT\" Esc"},
+      {command::DeleteFile, "\"A.TXT\" Esc"},
+      {command::RenameFile, "\"A.TXT\" Esc"},
+      {command::RenameFile, "\"A.TXT\" Enter \"B.TXT\" Esc"},
+      {command::CopyFile, "\"A.TXT\" Esc"},
+      {command::CopyFile, "\"A.TXT\" Enter \"B.TXT\" Esc"},
   };
   for (const Case& c : cases) {
     const auto r = support::RunProgram(
@@ -318,11 +321,11 @@ TEST_F(FileTools, EscInEachFieldLeavesWithoutDoingAnything) {
     ASSERT_EQ(r.status, 0) << r.errors;
     ASSERT_GE(r.screens.size(), 2u);
     // The menu comes back over the screen as it was (its highlight and description aside).
-    for (int row = 2; row <= 23; ++row) EXPECT_EQ(r.screens[0].Row(row), r.screens[1].Row(row)) << c.code << " " << row;
-    EXPECT_EQ(ReadFile("A.TXT"), "a") << c.code << " " << c.steps;
+    for (int row = 2; row <= 23; ++row) EXPECT_EQ(r.screens[0].Row(row), r.screens[1].Row(row)) << int(c.code) << " " << row;
+    EXPECT_EQ(ReadFile("A.TXT"), "a") << int(c.code) << " " << c.steps;
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"A.TXT"}) << c.code << " " << c.steps;
+    EXPECT_EQ(names, std::vector<std::string>{"A.TXT"}) << int(c.code) << " " << c.steps;
   }
 }
 
@@ -330,7 +333,7 @@ TEST_F(FileTools, CopyShowsItsProgressAndCopiesEveryByte) {
   std::string data;
   for (int i = 0; i < 25000; ++i) data += char('A' + i * 7 % 53);
   WriteFile("fuente.bin", data);
-  const auto r = Run(102,
+  const auto r = Run(command::CopyFile,
                      "idle dump \"fuente.bin\" Enter \"copia.bin\" Enter until=\"40%\" dump until=\"80%\" dump "
                      "until=\"100%        100%\" dump until=\"El Archivo Ha Sido Copiado\" dump idle dump Esc");
   ASSERT_EQ(r.status, 0) << r.errors;
@@ -365,7 +368,7 @@ TEST_F(FileTools, CopyOfAnEmptyFileAndOverAnExistingOne) {
   WriteFile("vacio", "");
   WriteFile("corto", "nuevo");
   WriteFile("largo", "contenido anterior mucho más largo");
-  const auto r = Run(102,
+  const auto r = Run(command::CopyFile,
                      "idle \"vacio\" Enter \"destino\" Enter until=\"0%         0%\" dump until=\"Ha Sido Copiado\" "
                      "\"corto\" Enter \"largo\" Enter until=\"Ha Sido Copiado\" idle Esc");
   ASSERT_EQ(r.status, 0) << r.errors;
@@ -389,7 +392,7 @@ TEST_F(FileTools, TwoNamesOfOneFileAreRefused) {
       {"A.TXT", false},  // another file on Linux
   };
   for (const Case& c : cases) {
-    const auto r = Run(102, std::string("idle \"a.txt\" Enter \"") + c.destination + "\" Enter " +
+    const auto r = Run(command::CopyFile, std::string("idle \"a.txt\" Enter \"") + c.destination + "\" Enter " +
                                 (c.refused ? "idle dump Enter idle dump" : "until=\"Ha Sido Copiado\" dump") + " Esc");
     ASSERT_EQ(r.status, 0) << r.errors;
     const Screen& s = Dump(r, 0);
@@ -411,7 +414,7 @@ TEST_F(FileTools, TwoNamesOfOneFileAreRefused) {
 
 TEST_F(FileTools, MessagesOnAMonochromeDisplay) {
   WriteFile("a.txt", "original");
-  const auto r = Run(102, "idle \"a.txt\" Enter \"a.txt\" Enter idle dump Enter Esc", {{"PC_DISPLAY", "mono"}});
+  const auto r = Run(command::CopyFile, "idle \"a.txt\" Enter \"a.txt\" Enter idle dump Enter Esc", {{"PC_DISPLAY", "mono"}});
   ASSERT_EQ(r.status, 0) << r.errors;
   const Screen& s = Dump(r, 0);
   EXPECT_EQ(s.Text(18, 12, 45), "\"UN ARCHIVO NO PUEDE COPIARSE SOBRE SI MISMO\"");
@@ -420,7 +423,7 @@ TEST_F(FileTools, MessagesOnAMonochromeDisplay) {
 }
 
 TEST_F(FileTools, CopyOfAMissingSourceOffersARetry) {
-  const auto r = Run(102, "idle \"nada.txt\" Enter \"x.txt\" Enter idle dump Enter idle dump \"S\" idle dump Enter idle \"n\" idle dump Esc");
+  const auto r = Run(command::CopyFile, "idle \"nada.txt\" Enter \"x.txt\" Enter idle dump Enter idle dump \"S\" idle dump Enter idle \"n\" idle dump Esc");
   ASSERT_EQ(r.status, 0) << r.errors;
   EXPECT_TRUE(Dump(r, 0).Contains("\" Archivo No Encontrado \"")) << Dump(r, 0).ToString();
   EXPECT_EQ(Dump(r, 1).Text(28, 12, 26), "¿Intentar De Nuevo?  [S/N]") << Dump(r, 1).ToString();
@@ -442,7 +445,7 @@ TEST_F(FileTools, CopyLargerThanTheFreeSpaceChangesNoFile) {
   fs::resize_file("grande", size, ec);
   if (ec) GTEST_SKIP() << "no sparse file of " << size << " bytes here";
   WriteFile("destino", "no se pierde");
-  const auto r = Run(102, "idle \"grande\" Enter \"destino\" Enter idle dump Enter idle dump Esc");
+  const auto r = Run(command::CopyFile, "idle \"grande\" Enter \"destino\" Enter idle dump Enter idle dump Esc");
   ASSERT_EQ(r.status, 0) << r.errors;
   const Screen& s = Dump(r, 0);
   EXPECT_EQ(s.Text(12, 12, 59), "          \" Error De Escritura En El Dispositivo \"         ") << s.ToString();
@@ -499,7 +502,7 @@ TEST_F(FileTools, ACopyThatFailsPartWayLeavesTheOldDestinationAsItWas) {
     {
       std::optional<FileSizeLimit> limit;
       if (c.limit) limit.emplace(c.limit);
-      r = Run(102, std::string("idle \"") + c.source + "\" Enter \"keep.txt\" Enter idle dump Enter idle dump \"N\" idle dump Esc");
+      r = Run(command::CopyFile, std::string("idle \"") + c.source + "\" Enter \"keep.txt\" Enter idle dump Enter idle dump \"N\" idle dump Esc");
     }
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_TRUE(Dump(r, 0).Contains(c.box)) << Dump(r, 0).ToString();
@@ -525,7 +528,7 @@ TEST_F(FileTools, OnlyAPlainFileIsCopiedAndOnlyOntoAPlainFileOrANewName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.source) + " onto " + c.destination);
-    const auto r = Run(102, std::string("idle \"") + c.source + "\" Enter \"" + c.destination +
+    const auto r = Run(command::CopyFile, std::string("idle \"") + c.source + "\" Enter \"" + c.destination +
                                 "\" Enter idle dump Enter idle \"N\" idle dump Esc");
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_TRUE(Dump(r, 0).Contains("\" Acceso Al Archivo Denegado \"")) << Dump(r, 0).ToString();
@@ -539,7 +542,7 @@ TEST_F(FileTools, ACopyOverAnExistingFileKeepsItsModeAndANewOneGetsTheUsualMode)
   WriteFile("fuente", "nuevo contenido");
   WriteFile("viejo", "viejo");
   ::chmod("viejo", 0604);
-  const auto r = Run(102, "idle \"fuente\" Enter \"viejo\" Enter until=\"Ha Sido Copiado\" idle "
+  const auto r = Run(command::CopyFile, "idle \"fuente\" Enter \"viejo\" Enter until=\"Ha Sido Copiado\" idle "
                           "\"fuente\" Enter \"otro\" Enter until=\"Ha Sido Copiado\" idle Esc");
   ASSERT_EQ(r.status, 0) << r.errors;
   EXPECT_EQ(ReadFile("viejo"), "nuevo contenido");
@@ -574,7 +577,7 @@ class SmallFileSystem : public FileTools {
 TEST_F(SmallFileSystem, ACopyThatDoesNotFitIsRefusedBeforeAnyFileChanges) {
   WriteFile("chico/viejo", "contenido viejo");
   WriteFile("fuente", std::string(100000, 'x'));
-  const auto r = Run(102, "idle \"fuente\" Enter \"chico\\viejo\" Enter idle dump Enter \"fuente\" Enter \"chico\\nuevo\" Enter idle dump Enter idle Esc");
+  const auto r = Run(command::CopyFile, "idle \"fuente\" Enter \"chico\\viejo\" Enter idle dump Enter \"fuente\" Enter \"chico\\nuevo\" Enter idle dump Enter idle Esc");
   ASSERT_EQ(r.status, 0) << r.errors;
   EXPECT_TRUE(Dump(r, 0).Contains("\" Error De Escritura En El Dispositivo \"")) << Dump(r, 0).ToString();
   EXPECT_TRUE(Dump(r, 1).Contains("\" Error De Escritura En El Dispositivo \""));
@@ -582,7 +585,7 @@ TEST_F(SmallFileSystem, ACopyThatDoesNotFitIsRefusedBeforeAnyFileChanges) {
   EXPECT_FALSE(fs::exists("chico/nuevo"));
   // One that fits is copied there.
   WriteFile("pequeño", "cabe");
-  const auto ok = Run(102, "idle \"pequeño\" Enter \"chico\\viejo\" Enter until=\"Ha Sido Copiado\" idle Esc");
+  const auto ok = Run(command::CopyFile, "idle \"pequeño\" Enter \"chico\\viejo\" Enter until=\"Ha Sido Copiado\" idle Esc");
   ASSERT_EQ(ok.status, 0) << ok.errors;
   EXPECT_EQ(ReadFile("chico/viejo"), "cabe");
 }
@@ -594,7 +597,7 @@ TEST_F(SmallFileSystem, ALinkToAFileOnAnotherFileSystemIsCheckedAndReplacedThere
   WriteFile("chico/viejo", old);
   fs::create_symlink("chico/viejo", "enlace");
   WriteFile("fuente", std::string(100000, 'x'));
-  const auto refused = Run(102, "idle \"fuente\" Enter \"enlace\" Enter idle dump Enter idle Esc");
+  const auto refused = Run(command::CopyFile, "idle \"fuente\" Enter \"enlace\" Enter idle dump Enter idle Esc");
   ASSERT_EQ(refused.status, 0) << refused.errors;
   EXPECT_TRUE(Dump(refused, 0).Contains("\" Error De Escritura En El Dispositivo \"")) << Dump(refused, 0).ToString();
   EXPECT_TRUE(ReadFile("chico/viejo") == old) << fs::file_size("chico/viejo") << " bytes";
@@ -602,7 +605,7 @@ TEST_F(SmallFileSystem, ALinkToAFileOnAnotherFileSystemIsCheckedAndReplacedThere
   EXPECT_EQ(std::distance(fs::directory_iterator("chico"), fs::directory_iterator()), 1);
   // One that fits: the target gets the new bytes, the link stays a link.
   WriteFile("fuente", std::string(20000, 'y'));
-  const auto ok = Run(102, "idle \"fuente\" Enter \"enlace\" Enter until=\"Ha Sido Copiado\" idle Esc");
+  const auto ok = Run(command::CopyFile, "idle \"fuente\" Enter \"enlace\" Enter until=\"Ha Sido Copiado\" idle Esc");
   ASSERT_EQ(ok.status, 0) << ok.errors;
   EXPECT_TRUE(ReadFile("chico/viejo") == std::string(20000, 'y')) << fs::file_size("chico/viejo") << " bytes";
   EXPECT_TRUE(fs::is_symlink("enlace"));
@@ -612,7 +615,7 @@ TEST_F(SmallFileSystem, ALinkToAFileOnAnotherFileSystemIsCheckedAndReplacedThere
 TEST_F(FileTools, NamesAreCodePage437OnScreenAndUtf8OnDisk) {
   fs::create_directory("Año Niño");
   fs::current_path("Año Niño");
-  const auto r = Run(64, "idle dump \"Canción\" Enter until=\"HA SIDO CREADO\" idle Esc");
+  const auto r = Run(command::MakeDir, "idle dump \"Canción\" Enter until=\"HA SIDO CREADO\" idle Esc");
   ASSERT_EQ(r.status, 0) << r.errors;
   const std::string shown = Cwd() + ">";
   EXPECT_EQ(Dump(r, 0).Text(32, 12, int(fs::path(shown).u32string().size())), shown);
@@ -626,11 +629,11 @@ TEST_F(FileTools, LongDirectoriesInThePanel) {
     fs::create_directory(deep);
   }
   fs::current_path(deep);
-  const auto copy = Run(102, "idle dump Esc");
+  const auto copy = Run(command::CopyFile, "idle dump Esc");
   ASSERT_EQ(copy.status, 0) << copy.errors;
   EXPECT_EQ(Dump(copy, 0).Text(32, 12, 34), deep.substr(0, 33) + ">");
   EXPECT_EQ(Dump(copy, 0).Text(66, 12, 1), " ");
-  const auto change = Run(63, "idle dump Esc");
+  const auto change = Run(command::ChangeDir, "idle dump Esc");
   ASSERT_EQ(change.status, 0) << change.errors;
   // Inside the box: its end in view after "...", ">" in the last cell before the frame.
   EXPECT_EQ(Dump(change, 0).Text(32, 12, 40), "..." + deep.substr(deep.size() - 35) + ">║");

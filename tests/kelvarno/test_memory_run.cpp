@@ -38,8 +38,6 @@ constexpr int OpenMs(int afterNumber) { return 50 + 1000 + 50 + 1000 + afterNumb
 constexpr int kConsumedMs = 1000;  // the consumed line of every tick
 constexpr int kDoneBoxMs = 50 + 1000;
 constexpr int kCaptionMs = 300;
-constexpr int kAlarmMs = 1520;
-constexpr int kBlockMs = 500 + 250 + kAlarmMs;
 constexpr int kAfterPassAMs = 250 + 250 + 150;        // after Enter
 constexpr int kAfterPassMMs = 200 + 250 + 150 + 220;  // after Enter
 constexpr int kPanelMs = PanelBoxMs(80) + 4 * 250;

@@ -154,16 +154,16 @@ struct BadWorkload {
 
 TEST(SchedTrace, MalformedWorkloadSettingsStopWithOneLineAndStatusTwo) {
   const BadWorkload cases[] = {
-      {"KELVARNO_TIEMPOS", "3,5,2,4", "five CPU times from 0 to 9", {}},
-      {"KELVARNO_TIEMPOS", "3,5,2,4,10", "five CPU times from 0 to 9", {}},
-      {"KELVARNO_TIEMPOS", "3;5;2;4;1", "five CPU times from 0 to 9", {}},
-      {"KELVARNO_TIEMPOS", "3,5,2,4,1,", "five CPU times from 0 to 9", {}},
-      {"KELVARNO_PRIORIDADES", "A,M,B,A", "five classes A, M or B", {}},
-      {"KELVARNO_PRIORIDADES", "a,m,b,a,b", "five classes A, M or B", {}},
-      {"KELVARNO_BLOQUEOS", "nunca", "si or no", {}},
-      {"KELVARNO_TRAZA", "/nonexistent/dir/traza.jsonl", "cannot write this file", {}},
+      {"KELVARNO_TIEMPOS", "3,5,2,4", "cinco tiempos de CPU de 0 a 9", {}},
+      {"KELVARNO_TIEMPOS", "3,5,2,4,10", "cinco tiempos de CPU de 0 a 9", {}},
+      {"KELVARNO_TIEMPOS", "3;5;2;4;1", "cinco tiempos de CPU de 0 a 9", {}},
+      {"KELVARNO_TIEMPOS", "3,5,2,4,1,", "cinco tiempos de CPU de 0 a 9", {}},
+      {"KELVARNO_PRIORIDADES", "A,M,B,A", "cinco clases A, M o B", {}},
+      {"KELVARNO_PRIORIDADES", "a,m,b,a,b", "cinco clases A, M o B", {}},
+      {"KELVARNO_BLOQUEOS", "nunca", "si o no", {}},
+      {"KELVARNO_TRAZA", "/nonexistent/dir/traza.jsonl", "no se puede escribir en este fichero (no existe)", {}},
       // Round robin and both priority methods run no process of 0 seconds.
-      {"KELVARNO_TIEMPOS", "3,0,2,4,1", "from 1 to 9", {"--comparar"}},
+      {"KELVARNO_TIEMPOS", "3,0,2,4,1", "de 1 a 9", {"--comparar"}},
   };
   for (const BadWorkload& c : cases) {
     SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
@@ -185,7 +185,7 @@ TEST(SchedTrace, AFixedZeroStopsOnlyTheMethodsThatRunNoZero) {
   EXPECT_EQ(spf.status, 0) << spf.errors;
   auto rr = RunMethod(kRoundRobin, Draws(), KeysToTheEnd(kRoundRobin), env);
   EXPECT_EQ(rr.status, 2);
-  EXPECT_NE(rr.errors.find("KELVARNO_TIEMPOS=0,5,2,4,1: expected times from 1 to 9"), std::string::npos) << rr.errors;
+  EXPECT_NE(rr.errors.find("KELVARNO_TIEMPOS=0,5,2,4,1: se esperaban tiempos de 1 a 9"), std::string::npos) << rr.errors;
   const auto summaries = Summaries(trace.Read());
   ASSERT_EQ(summaries.size(), 1u);
   const auto figures = ProcessFigures(summaries[0]);

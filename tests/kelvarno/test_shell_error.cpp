@@ -14,7 +14,7 @@
 #include "platform/interrupts.h"
 #include "platform/video.h"
 #include "shell/error_box.h"
-#include "shell/fatal.h"
+#include "systools/fatal.h"
 #include "systools/clock.h"
 #include "tests/kelvarno/test_toolkit_cells.h"
 #include "toolkit/input.h"
@@ -170,7 +170,7 @@ TEST(ElapsedTime, FormatsHoursMinutesSecondsAndHundredths) {
     settings.dateTime = c.start;
     settings.timeLimitMs = 2 * 3600000;
     pc::core::StartForTest("", settings);
-    shell::MarkStartTime();
+    systools::MarkStartTime();
     try {
       pc::clock::Delay(unsigned(c.runMs));
     } catch (const pc::core::ProgramExited& e) {
@@ -179,7 +179,7 @@ TEST(ElapsedTime, FormatsHoursMinutesSecondsAndHundredths) {
       FAIL() << "script ended";
     }
     pc::con::GotoXY(1, 3);
-    shell::ShowElapsedTime();
+    systools::ShowElapsedTime();
     EXPECT_EQ(Text(1, 3, 32), c.shown) << c.start << " + " << c.runMs;
     EXPECT_EQ(pc::con::WhereX(), 33) << "no line end";
   }
@@ -187,12 +187,12 @@ TEST(ElapsedTime, FormatsHoursMinutesSecondsAndHundredths) {
 
 TEST(FatalExit, RemovesTheClockWritesItsLineAndTheElapsedTime) {
   pc::core::StartForTest();
-  shell::MarkStartTime();
+  systools::MarkStartTime();
   const pc::irq::Handler bios = pc::irq::GetVector(pc::irq::kTimer);
   systools::ClockInstall(69, 1, 0, 7);
   systools::ClockShow(true);
   pc::clock::Delay(1230);
-  EXPECT_TRUE(Ends([] { shell::FatalExit("Hasta luego."); }));
+  EXPECT_TRUE(Ends([] { systools::FatalExit("Hasta luego."); }));
   EXPECT_FALSE(systools::ClockInstalled);
   EXPECT_EQ(pc::irq::GetVector(pc::irq::kTimer), bios);
   EXPECT_EQ(Text(1, 1, 13), "Hasta luego. ");
@@ -202,10 +202,10 @@ TEST(FatalExit, RemovesTheClockWritesItsLineAndTheElapsedTime) {
 
 TEST(FatalExit, AfterADosShellOnlyItsLine) {
   pc::core::StartForTest();
-  shell::MarkStartTime();
-  shell::ShellUsed = true;
-  const bool ended = Ends([] { shell::FatalExit("Adios."); });
-  shell::ShellUsed = false;
+  systools::MarkStartTime();
+  systools::ShellUsed = true;
+  const bool ended = Ends([] { systools::FatalExit("Adios."); });
+  systools::ShellUsed = false;
   EXPECT_TRUE(ended);
   EXPECT_EQ(Text(1, 1, 7), "Adios. ");
   EXPECT_EQ(Text(1, 2, 80), std::string(80, ' '));

@@ -11,9 +11,10 @@
 #include "platform/dos.h"
 #include "platform/heap.h"
 #include "platform/video.h"
+#include "kelvarno/commands.h"
 #include "shell/error_box.h"
 #include "shell/menu.h"
-#include "shell/program.h"
+#include "kelvarno/program.h"
 #include "systools/clock.h"
 #include "tests/support/run_program.h"
 #include "tests/kelvarno/test_toolkit_cells.h"
@@ -245,7 +246,7 @@ TEST(CheckMenuRow, ARowOutsideOneToTenIsExplainedAndBecomesOne) {
   pc::core::StartForTest("idle");
   toolkit::DetectMonochrome();
   int16_t row = 12;
-  EXPECT_THROW(shell::CheckMenuRow(row), pc::core::ScriptEnded);
+  EXPECT_THROW(kelvarno::CheckMenuRow(row), pc::core::ScriptEnded);
   EXPECT_EQ(Text(12, 8, 57), " EL VALOR PERMITIDO PARA LA \"POSICIONMENU\" ES: [1  a  10]");
   EXPECT_EQ(Text(13, 10, 41), "SU VALOR \"POSICIONMENU\" QUE ASIGNO ES: 12");
   EXPECT_EQ(Text(25, 13, 28), " SU VALOR SE AJUSTARA A \"1\" ");
@@ -254,7 +255,7 @@ TEST(CheckMenuRow, ARowOutsideOneToTenIsExplainedAndBecomesOne) {
 
   pc::core::StartForTest("idle Enter");
   row = 0;
-  shell::CheckMenuRow(row);
+  kelvarno::CheckMenuRow(row);
   EXPECT_EQ(row, 1);
   EXPECT_EQ(Text(1, 1, 80), std::string(80, '\xDB'));
   EXPECT_EQ(Text(1, 8, 80), std::string(80, ' ')) << "the message is gone";
@@ -267,18 +268,18 @@ TEST(KelvarnoHeap, HundredMenuRoundTripsGiveTheHeapBack) {
   pc::core::StartForTest(script);
   toolkit::DetectMonochrome();
   shell::SetCommandLine({});
-  shell::InitMenu(shell::ProgramMenu, 1, 0, 7, 0, 2);
-  shell::BuildProgramMenu(shell::ProgramMenu);
+  shell::InitMenu(kelvarno::ProgramMenu, 1, 0, 7, 0, 2);
+  kelvarno::BuildProgramMenu(kelvarno::ProgramMenu);
   systools::ClockInstall(69, 1, 0, 7);
   systools::ClockShow(true);
-  shell::AboutBox();
+  kelvarno::AboutBox();
   const size_t afterStart = pc::heap::FreeTotal();
   for (int i = 0; i < 100; ++i) {
-    const uint8_t code = shell::RunMenu(shell::ProgramMenu);
-    ASSERT_EQ(code, 112) << "trip " << i;
-    shell::Dispatch(code);
+    const uint8_t code = shell::RunMenu(kelvarno::ProgramMenu);
+    ASSERT_EQ(code, kelvarno::command::About) << "trip " << i;
+    kelvarno::Dispatch(code);
     shell::ShowErrorBox(2);
-    shell::Dispatch(130);
+    kelvarno::Dispatch(kelvarno::command::Spf);
     EXPECT_EQ(pc::heap::FreeTotal(), afterStart) << "trip " << i;
   }
   systools::ClockRemove();

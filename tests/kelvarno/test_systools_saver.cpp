@@ -14,7 +14,7 @@
 #include "platform/console.h"
 #include "platform/core/machine_internal.h"
 #include "platform/interrupts.h"
-#include "shell/fatal.h"
+#include "systools/fatal.h"
 #include "systools/clock.h"
 #include "systools/saver.h"
 #include "tests/kelvarno/test_toolkit_cells.h"
@@ -263,7 +263,7 @@ TEST_F(Saver, TheFatalExitTakesTheHooksOff) {
   const pc::irq::Handler biosKeyboard = pc::irq::GetVector(pc::irq::kKeyboard);
   ClockInstall(69, 1, 0, 7);
   SaverInstall(2);
-  EXPECT_TRUE(cells::Ends([] { shell::FatalExit("fin"); }));
+  EXPECT_TRUE(cells::Ends([] { systools::FatalExit("fin"); }));
   EXPECT_FALSE(SaverInstalled);
   EXPECT_EQ(pc::irq::GetVector(pc::irq::kTimer), biosTimer);
   EXPECT_EQ(pc::irq::GetVector(pc::irq::kKeyboard), biosKeyboard);

@@ -14,6 +14,7 @@
 #include "toolkit/input.h"
 #include "tests/kelvarno/test_toolkit_cells.h"
 #include "toolkit/screen.h"
+#include "toolkit/snapshot.h"
 
 namespace {
 
@@ -224,6 +225,38 @@ TEST_F(Screen, ButtonOnlyAtValidPlaces) {
   EXPECT_EQ(Text(9, 11, 4), "╚══╝"_cp);
 }
 
+TEST_F(Screen, AScopedSnapshotGivesScreenAndBlockBackOnEveryWayOut) {
+  const size_t freeBefore = pc::heap::FreeTotal();
+  auto early = [](bool leave) {
+    Snapshot shot;
+    shot.Save();
+    WriteAt(1, 1, 7, 0, "inside");
+    if (leave) return;
+    shot.Restore();
+    WriteAt(1, 2, 7, 0, "after");
+  };
+  early(true);
+  EXPECT_EQ(Text(1, 1, 6), "......") << "an early return restores";
+  early(false);
+  EXPECT_EQ(Text(1, 1, 6), "......");
+  EXPECT_EQ(Text(1, 2, 5), "after") << "restored once, where it was asked";
+  EXPECT_EQ(pc::heap::FreeTotal(), freeBefore);
+
+  // A run ended underneath leaves the screen as it stands, as the program's own end
+  // does, and still gives the block back.
+  Blank();
+  EXPECT_TRUE(cells::Ends([] {
+    Snapshot shot;
+    shot.Save();
+    WriteAt(1, 1, 7, 0, "box");
+    toolkit::WaitEnter();
+  }));
+  EXPECT_EQ(Text(1, 1, 3), "box");
+  EXPECT_EQ(pc::heap::FreeTotal(), freeBefore);
+}
+
+// From here on the raw save, repaint and restore are tested as themselves; the program
+// uses them only through the scoped Snapshot.
 TEST_F(Screen, SnapshotsNestAndRestoreInReverseOrder) {
   WriteAt(1, 1, 7, 0, "first");
   ScreenSnapshot* a = nullptr;

@@ -38,7 +38,7 @@ TEST(CommandLine, AnUnknownArgumentIsRefusedWithOneLineAndItsUsage) {
     std::vector<std::string> args;
     std::string line;  // standard error, whole
   };
-  const std::string kelvarnoUsage = "; uso: kelvarno [NO_RATON] | --comparar [--csv] (más en kelvarno --help)\n";
+  const std::string kelvarnoUsage = "; uso: kelvarno [NO_RATON] | --comparar [...] | --gantt TRAZA | --ejercicio METODO (más en kelvarno --help)\n";
   const std::vector<Case> cases = {
       {"kelvarno", {"--bogus"}, "kelvarno: argumento desconocido «--bogus»" + kelvarnoUsage},
       {"kelvarno", {"--cvs"}, "kelvarno: argumento desconocido «--cvs»" + kelvarnoUsage},
@@ -46,8 +46,9 @@ TEST(CommandLine, AnUnknownArgumentIsRefusedWithOneLineAndItsUsage) {
       {"kelvarno", {"--csv=1"}, "kelvarno: --csv no lleva valor" + kelvarnoUsage},
       // What a terminal would obey is shown, not sent.
       {"kelvarno", {"\x1b[2J"}, "kelvarno: argumento desconocido «\\x1b[2J»" + kelvarnoUsage},
-      {"dispatcher", {"--comparar"},
-       "dispatcher: argumento desconocido «--comparar»; uso: dispatcher (más en dispatcher --help)\n"},
+      {"dispatcher", {"--comparar", "--semilla"},
+       "dispatcher: argumento desconocido «--semilla»; uso: dispatcher [--comparar [--procesos] [--csv] [--gantt] "
+       "[--svg FICHERO]] (más en dispatcher --help)\n"},
       {"parlix", {"--ejecuta"},
        "parlix: argumento desconocido «--ejecuta»; uso: parlix [--ejecutar | --adios] (más en parlix --help)\n"},
   };

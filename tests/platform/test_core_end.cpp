@@ -49,7 +49,7 @@ TEST_P(ProgramEnd, ExitsWithItsOwnStatusAfterALastDump) {
     setenv("PC_KEYS", "", 1);
     static char name[] = "ending";
     char* argv[] = {name, nullptr};
-    pc::Boot(1, argv, {"ending", "1.0", "test", ""});
+    pc::Boot(1, argv, {{"ending", "1.0", "test", ""}});
     pc::con::Write("adios");
     e.end();
     _exit(99);
@@ -94,7 +94,7 @@ TEST(ProgramStop, AfterAStopTheTicksOfTheStoppedTimeAreCountedNotBurst) {
     setenv("PC_KEYS", "wait=100000", 1);
     static char name[] = "stopped";
     char* argv[] = {name, nullptr};
-    pc::Boot(1, argv, {"stopped", "1.0", "test", ""});
+    pc::Boot(1, argv, {{"stopped", "1.0", "test", ""}});
     g_prevTimer = pc::irq::GetVector(pc::irq::kTimer);
     pc::irq::SetVector(pc::irq::kTimer, &BurstHook);
     uint32_t t0 = pc::bios::TickCount();
@@ -122,14 +122,14 @@ TEST(TimeLimit, EndsWithStatusThreeAndOneLineSayingWhereTheScriptStood) {
     const char* keys;
     const char* says;
   } cases[] = {
-      {"until=\"nunca\" Esc", "step 1 of 2 of the script, until=\"nunca\", was still waiting"},
-      {"until=\"Salir\"", "the script was used up, and the program never waited for the user after it"},
-      {"", "the script was empty, and the program never waited for the user"},
+      {"until=\"nunca\" Esc", "el paso 1 de 2 del guion, until=\"nunca\", seguía esperando"},
+      {"until=\"Salir\"", "el guion se había acabado y el programa no volvió a esperar al usuario"},
+      {"", "el guion estaba vacío y el programa nunca esperó al usuario"},
   };
   for (const auto& c : cases) {
     auto r = support::RunProgram("dispatcher", {{"PC_KEYS", c.keys}, {"PC_TIME_LIMIT", "3000"}});
     EXPECT_EQ(r.status, 3) << c.keys;
-    EXPECT_EQ(r.errors, std::string("dispatcher: the time limit (PC_TIME_LIMIT=3000) was reached at t=3000 ms; ") +
+    EXPECT_EQ(r.errors, std::string("dispatcher: se alcanzó el límite de tiempo (PC_TIME_LIMIT=3000) en t=3000 ms; ") +
                             c.says + "\n");
     EXPECT_FALSE(r.screens.empty()) << "no last dump";
   }

@@ -140,7 +140,7 @@ TEST(Random, ForcedValuesComeFirstThenTheGenerator) {
     pc::rnd::Random(3);
     ADD_FAILURE() << "value 3 does not fit Random(3)";
   } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "PC_RANDOM: value 3 for call 1 is not below Random(3); expected a value from 0 to 2");
+    EXPECT_STREQ(e.what(), "PC_RANDOM: el valor 3 de la llamada 1 no es menor que Random(3); se esperaba un valor de 0 a 2");
   }
 }
 
@@ -228,10 +228,10 @@ TEST(Script, BadStepsAreNamed) {
   } cases[] = {
       {"Enter Entr", "'Entr'"},
       {"wait=abc", "wait=MS"},
-      {"click=81,1", "COL 1-80"},
-      {"press=3", "press=COL,ROW"},
-      {"until=\"abc", "unterminated"},
-      {"\"€\"", "code page 437"},
+      {"click=81,1", "COL de 1 a 80"},
+      {"press=3", "press=COL,FILA"},
+      {"until=\"abc", "no se cierra"},
+      {"\"€\"", "página de códigos 437"},
   };
   for (const auto& c : cases) {
     try {

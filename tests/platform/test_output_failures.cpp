@@ -26,16 +26,16 @@ const char* kToMenuAndOut = "until=\"Salir\" Esc";
 TEST(OutputFailures, AFullOutputEndsWithOneLineAndStatusTwo) {
   const FullOutput cases[] = {
       {{{"PC_SCREEN_LOG", "/dev/full"}}, {}, "/dev/null",
-       "dispatcher: PC_SCREEN_LOG=/dev/full: writing failed (No space left on device)\n"},
+       "dispatcher: PC_SCREEN_LOG=/dev/full: no se pudo escribir (no queda espacio en el dispositivo)\n"},
       {{{"PC_TONE_LOG", "/dev/full"}}, {}, "/dev/null",
-       "dispatcher: PC_TONE_LOG=/dev/full: writing failed (No space left on device)\n"},
+       "dispatcher: PC_TONE_LOG=/dev/full: no se pudo escribir (no queda espacio en el dispositivo)\n"},
       {{{"PC_SOUND", "wav:/dev/full"}}, {}, "/dev/null",
-       "dispatcher: PC_SOUND=wav:/dev/full: writing failed (No space left on device)\n"},
+       "dispatcher: PC_SOUND=wav:/dev/full: no se pudo escribir (no queda espacio en el dispositivo)\n"},
       // Unset, the screen log is standard output.
       {{{"PC_SCREEN_LOG", ""}}, {}, "/dev/full",
-       "dispatcher: standard output: writing failed (No space left on device)\n"},
-      {{}, {"--version"}, "/dev/full", "dispatcher: standard output: writing failed (No space left on device)\n"},
-      {{}, {"--help"}, "/dev/full", "dispatcher: standard output: writing failed (No space left on device)\n"},
+       "dispatcher: la salida estándar: no se pudo escribir (no queda espacio en el dispositivo)\n"},
+      {{}, {"--version"}, "/dev/full", "dispatcher: la salida estándar: no se pudo escribir (no queda espacio en el dispositivo)\n"},
+      {{}, {"--help"}, "/dev/full", "dispatcher: la salida estándar: no se pudo escribir (no queda espacio en el dispositivo)\n"},
   };
   for (const auto& c : cases) {
     support::Env env = c.env;
@@ -84,8 +84,8 @@ TEST(OutputFailures, AnOutputNamingAPipeThatNobodyReadsEndsAtOnce) {
     Fifo fifo;
     auto r = support::RunProgram(c.program, {{c.setting, c.prefix + fifo.path}, {"PC_KEYS", kToMenuAndOut}});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.errors, std::string(c.program) + ": " + c.setting + "=" + c.prefix + fifo.path + ": cannot write " +
-                            (c.prefix.empty() ? "this" : "the") + " file (a pipe that nobody reads)\n");
+    EXPECT_EQ(r.errors, std::string(c.program) + ": " + c.setting + "=" + c.prefix + fifo.path +
+                            ": no se puede escribir en este fichero (una tubería que nadie lee)\n");
     EXPECT_TRUE(r.screens.empty());
   }
 }

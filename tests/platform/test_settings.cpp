@@ -20,33 +20,33 @@ struct BadSetting {
 };
 
 const BadSetting kBad[] = {
-    {"PC_FRONTEND", "tty", "terminal or headless"},
-    {"PC_CLOCK", "fast", "real or virtual"},
-    {"PC_DATETIME", "2026-02-30T10:00:00", "YYYY-MM-DDTHH:MM:SS"},
-    {"PC_DATETIME", "ayer", "YYYY-MM-DDTHH:MM:SS"},
+    {"PC_FRONTEND", "tty", "terminal o headless"},
+    {"PC_CLOCK", "fast", "real o virtual"},
+    {"PC_DATETIME", "2026-02-30T10:00:00", "AAAA-MM-DDTHH:MM:SS"},
+    {"PC_DATETIME", "ayer", "AAAA-MM-DDTHH:MM:SS"},
     {"PC_SPEED", "-1", "factor"},
-    {"PC_SCREEN_ATTRS", "yes", "0 or 1"},
-    {"PC_TIME_LIMIT", "10s", "milliseconds"},
-    {"PC_SEED", "x", "integer"},
-    {"PC_RANDOM", "1,,2", "comma-separated"},
-    {"PC_RANDOM", "1,2,", "comma-separated"},
-    {"PC_RANDOM", ",1", "comma-separated"},
-    {"PC_RANDOM", "-1", "comma-separated"},
-    {"PC_TIME_LIMIT", "0", "milliseconds"},
+    {"PC_SCREEN_ATTRS", "yes", "0 o 1"},
+    {"PC_TIME_LIMIT", "10s", "milisegundos"},
+    {"PC_SEED", "x", "entero"},
+    {"PC_RANDOM", "1,,2", "separados por comas"},
+    {"PC_RANDOM", "1,2,", "separados por comas"},
+    {"PC_RANDOM", ",1", "separados por comas"},
+    {"PC_RANDOM", "-1", "separados por comas"},
+    {"PC_TIME_LIMIT", "0", "milisegundos"},
     {"PC_SPEED", "nan", "factor"},
-    {"PC_HEAP", "655361", "heap size"},
+    {"PC_HEAP", "655361", "tamaño de montón"},
     {"PC_KEYS", "wait=", "wait=MS"},
-    {"PC_KEYS", "click=1,1,1", "click=COL,ROW"},
-    {"PC_KEYS", "\"a\"\"b\"", "bad step"},
-    {"PC_KEYS_FILE", "/", "regular file"},
-    {"PC_KEYS_FILE", "/dev/zero", "regular file holding the script (at most 1048576 bytes)"},
-    {"PC_DOS_VERSION", "5.0", "7.10 or 6.22"},
-    {"PC_DISPLAY", "green", "color or mono"},
-    {"PC_SOUND", "loud", "auto, off or wav:FILE"},
-    {"PC_MOUSE", "1", "on or off"},
-    {"PC_HEAP", "lots", "heap size"},
-    {"PC_KEYS", "Enter Retorno", "unknown step 'Retorno'"},
-    {"PC_KEYS_FILE", "/nonexistent/script", "regular file"},
+    {"PC_KEYS", "click=1,1,1", "click=COL,FILA"},
+    {"PC_KEYS", "\"a\"\"b\"", "paso no válido"},
+    {"PC_KEYS_FILE", "/", "fichero normal"},
+    {"PC_KEYS_FILE", "/dev/zero", "fichero normal que se pueda leer, con el guion (como mucho 1048576 bytes)"},
+    {"PC_DOS_VERSION", "5.0", "7.10 o 6.22"},
+    {"PC_DISPLAY", "green", "color o mono"},
+    {"PC_SOUND", "loud", "auto, off o wav:FICHERO"},
+    {"PC_MOUSE", "1", "on u off"},
+    {"PC_HEAP", "lots", "tamaño de montón"},
+    {"PC_KEYS", "Enter Retorno", "paso desconocido 'Retorno'"},
+    {"PC_KEYS_FILE", "/nonexistent/script", "fichero normal"},
 };
 
 TEST(Settings, MalformedValuesStopWithStatusTwo) {
@@ -68,10 +68,10 @@ TEST(Settings, TheErrorLineShowsAHostileValueEscapedAndCut) {
     std::string line;
   };
   const Case cases[] = {
-      {"\x1b[?1049h", "dispatcher: PC_CLOCK=\\x1b[?1049h: expected real or virtual\n"},
-      {"real\nvirtual", "dispatcher: PC_CLOCK=real\\nvirtual: expected real or virtual\n"},
+      {"\x1b[?1049h", "dispatcher: PC_CLOCK=\\x1b[?1049h: se esperaba real o virtual\n"},
+      {"real\nvirtual", "dispatcher: PC_CLOCK=real\\nvirtual: se esperaba real o virtual\n"},
       {std::string(100000, 'r'),
-       "dispatcher: PC_CLOCK=" + std::string(60, 'r') + "... (100000 bytes): expected real or virtual\n"},
+       "dispatcher: PC_CLOCK=" + std::string(60, 'r') + "... (100000 bytes): se esperaba real o virtual\n"},
   };
   for (const auto& c : cases) {
     auto r = support::RunProgram("dispatcher", {{"PC_CLOCK", c.value}});
@@ -81,7 +81,7 @@ TEST(Settings, TheErrorLineShowsAHostileValueEscapedAndCut) {
   // A script step is a value too.
   auto r = support::RunProgram("dispatcher", {{"PC_KEYS", "Enter \x1b]0;x\x07"}});
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.errors.find("unknown step '\\x1b]0;x\\x07'"), std::string::npos) << r.errors;
+  EXPECT_NE(r.errors.find("paso desconocido '\\x1b]0;x\\x07'"), std::string::npos) << r.errors;
 }
 
 TEST(Settings, ShownValueEscapesEveryControlAndKeepsText) {
@@ -114,11 +114,11 @@ TEST(Settings, TheScriptFileIsARegularFileOfBoundedSize) {
     auto r = support::RunProgram("dispatcher", {{"PC_KEYS_FILE", path}});
     EXPECT_EQ(r.status, 2) << path;
     EXPECT_EQ(r.errors, "dispatcher: PC_KEYS_FILE=" + path +
-                            ": expected a readable regular file holding the script (at most 1048576 bytes)\n");
+                            ": se esperaba un fichero normal que se pueda leer, con el guion (como mucho 1048576 bytes)\n");
   }
   auto r = support::RunProgram("dispatcher", {{"PC_KEYS", "idle"}, {"PC_KEYS_FILE", bad}});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.errors.rfind("dispatcher: PC_KEYS_FILE: unknown step 'Retorno'", 0), 0u) << r.errors;
+  EXPECT_EQ(r.errors.rfind("dispatcher: PC_KEYS_FILE: paso desconocido 'Retorno'", 0), 0u) << r.errors;
   // PC_KEYS runs first, then the file.
   r = support::RunProgram("dispatcher", {{"PC_KEYS", "wait=10"}, {"PC_KEYS_FILE", good}});
   EXPECT_EQ(r.status, 0) << r.errors;
@@ -132,7 +132,7 @@ TEST(Settings, AForcedRandomValueThatDoesNotFitNamesTheCall) {
   auto r = support::RunProgram("dispatcher", {{"PC_RANDOM", "4000000"}, {"PC_KEYS", "until=\"SPF\" Enter"}});
   if (r.status == 0 && r.errors.empty()) GTEST_SKIP() << "no draw reached";
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.errors.find("PC_RANDOM: value 4000000 for call 1 is not below Random("), std::string::npos)
+  EXPECT_NE(r.errors.find("PC_RANDOM: el valor 4000000 de la llamada 1 no es menor que Random("), std::string::npos)
       << r.errors;
 }
 

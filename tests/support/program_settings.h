@@ -27,11 +27,12 @@ inline std::vector<std::string> With(std::vector<std::string> more) {
 
 inline const std::vector<ProgramSettings> kPrograms = {
     {"kelvarno",
-     {"NO_RATON", "--comparar", "--csv", "--help", "--version"},
+     {"NO_RATON", "--comparar", "--csv", "--procesos", "--gantt", "--svg", "--ejercicio", "--semilla", "--solucion", "--help",
+      "--version"},
      With({"KELVARNO_CONTACTO", "KELVARNO_TRAZA", "KELVARNO_TIEMPOS", "KELVARNO_PRIORIDADES", "KELVARNO_BLOQUEOS",
            "COMSPEC", "SHELL"})},
     {"dispatcher",
-     {"--help", "--version"},
+     {"--comparar", "--csv", "--procesos", "--gantt", "--svg", "--help", "--version"},
      With({"DISPATCHER_TRAZA", "DISPATCHER_TIEMPOS", "DISPATCHER_PRIORIDADES", "DISPATCHER_BLOQUEOS"})},
     {"parlix", {"--ejecutar", "--adios", "--help", "--version"}, With({"PC_COM1", "PC_GRAPHICS_LOG", "PC_GRAPHICS_FONTS"})},
 };

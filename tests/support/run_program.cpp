@@ -117,11 +117,16 @@ std::vector<Screen> ParseDumps(const std::string& text) {
 }
 
 Result RunProgram(const std::string& program, const Env& env, const std::vector<std::string>& args,
-                  const std::string& stdoutPath) {
+                  const std::string& stdoutPath, const std::optional<std::string>& input) {
   char dir[] = "/tmp/pcrunXXXXXX";
   if (!mkdtemp(dir)) throw std::runtime_error("mkdtemp");
   std::string screenLog = std::string(dir) + "/screens", toneLog = std::string(dir) + "/tones",
-              errLog = std::string(dir) + "/stderr", outLog = std::string(dir) + "/stdout";
+              errLog = std::string(dir) + "/stderr", outLog = std::string(dir) + "/stdout",
+              inLog = std::string(dir) + "/stdin";
+  if (input) {
+    std::ofstream in(inLog, std::ios::binary);
+    in << *input;
+  }
   pid_t pid = fork();
   if (pid == 0) {
     setenv("PC_FRONTEND", "headless", 1);
@@ -134,7 +139,7 @@ Result RunProgram(const std::string& program, const Env& env, const std::vector<
     for (auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
     int fd = open(errLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(fd, 2);
-    int nul = open("/dev/null", O_RDWR);
+    int nul = input ? open(inLog.c_str(), O_RDONLY) : open("/dev/null", O_RDWR);
     dup2(nul, 0);
     // Standard output is kept for Result::output unless the test names its own file.
     int out = stdoutPath.empty() ? open(outLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
@@ -157,6 +162,7 @@ Result RunProgram(const std::string& program, const Env& env, const std::vector<
   res.errors = ReadAll(errLog);
   res.output = ReadAll(outLog);
   std::remove(outLog.c_str());
+  std::remove(inLog.c_str());
   std::remove(screenLog.c_str());
   std::remove(toneLog.c_str());
   std::remove(errLog.c_str());

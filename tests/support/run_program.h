@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,9 +45,10 @@ inline constexpr const char* kOrdinaryDate = "2026-03-02T10:00:00";
 
 // Runs build/<program> with PC_FRONTEND=headless, attributes dumped, and the given
 // environment (which may override those); args follow the program name. Standard
-// output goes to Result::output, or to the file stdoutPath when one is named.
+// output goes to Result::output, or to the file stdoutPath when one is named. Standard
+// input is empty, or holds `input` when given.
 Result RunProgram(const std::string& program, const Env& env, const std::vector<std::string>& args = {},
-                  const std::string& stdoutPath = "");
+                  const std::string& stdoutPath = "", const std::optional<std::string>& input = std::nullopt);
 
 // Parses a dump stream (exposed for the dump-format tests).
 std::vector<Screen> ParseDumps(const std::string& text);

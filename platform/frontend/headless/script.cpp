@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/machine.h"
 #include "platform/core/machine_internal.h"
 #include "platform/core/shown_value.h"
 #include "platform/core/state.h"
@@ -13,9 +14,9 @@ namespace pc::core {
 namespace {
 
 constexpr const char* kExpected =
-    "expected a key name (Enter Esc Tab Backspace Space Up Down Left Right Home End Ins Del PgUp PgDn "
-    "F1..F10 Ctrl+Left Ctrl+Right), \"text\", idle, wait=MS, until=\"TEXT\", dump, click=COL,ROW, "
-    "rclick=COL,ROW, press=COL,ROW or release";
+    "se esperaba el nombre de una tecla (Enter Esc Tab Backspace Space Up Down Left Right Home End Ins Del "
+    "PgUp PgDn F1..F10 Ctrl+Left Ctrl+Right), \"texto\", idle, wait=MS, until=\"TEXTO\", dump, "
+    "click=COL,FILA, rclick=COL,FILA, press=COL,FILA o release";
 
 // Splits on blanks; a double-quoted part (with \" and \\ escapes) may hold blanks.
 bool Tokenize(const std::string& s, std::vector<std::string>& out, std::string& error, const std::string& source) {
@@ -43,7 +44,7 @@ bool Tokenize(const std::string& s, std::vector<std::string>& out, std::string& 
           }
         }
         if (!closed) {
-          error = source + ": unterminated quoted text in step '" + ShownValue(tok) + "'";
+          error = source + ": el texto entre comillas del paso '" + ShownValue(tok) + "' no se cierra";
           return false;
         }
         tok.push_back('"');
@@ -91,11 +92,11 @@ bool ParseCell(const std::string& s, int& col, int& row) {
 
 // The screen as text, cached until video memory changes.
 bool ScreenHas(const std::string& utf8) {
-  static std::array<uint8_t, 4000> seen{};
+  static std::array<uint8_t, video::kBytes> seen{};
   static std::string rows;
   static bool valid = false;
   auto& m = M();
-  if (!valid || std::memcmp(seen.data(), m.vram.data(), 4000) != 0) {
+  if (!valid || std::memcmp(seen.data(), m.vram.data(), video::kBytes) != 0) {
     seen = m.vram;
     rows.clear();
     for (int r = 0; r < 25; ++r) {
@@ -121,12 +122,12 @@ bool ParseScript(const std::string& text, Script& out, std::string& error, const
     std::string inner;
     if (tok.front() == '"') {
       if (!Unquote(tok, inner)) {
-        error = source + ": bad step '" + ShownValue(tok) + "': " + kExpected;
+        error = source + ": paso no válido '" + ShownValue(tok) + "': " + kExpected;
         return false;
       }
       auto cp = cp437::FromUtf8(inner, false);
       if (!cp) {
-        error = source + ": step " + ShownValue(tok) + " has a character with no code page 437 form";
+        error = source + ": step " + ShownValue(tok) + " tiene un carácter que no existe en la página de códigos 437";
         return false;
       }
       st.kind = Step::Kind::Text;
@@ -138,13 +139,13 @@ bool ParseScript(const std::string& text, Script& out, std::string& error, const
     } else if (tok.rfind("wait=", 0) == 0) {
       st.kind = Step::Kind::Wait;
       if (!ParseNumber(tok.substr(5), st.ms)) {
-        error = source + ": bad step '" + ShownValue(tok) + "': expected wait=MS with MS a number of milliseconds";
+        error = source + ": bad step '" + ShownValue(tok) + "': se esperaba wait=MS, con MS un número de milisegundos";
         return false;
       }
     } else if (tok.rfind("until=", 0) == 0) {
       st.kind = Step::Kind::Until;
       if (!Unquote(tok.substr(6), st.text) || st.text.empty()) {
-        error = source + ": bad step '" + ShownValue(tok) + "': expected until=\"TEXT\"";
+        error = source + ": paso no válido '" + ShownValue(tok) + "': se esperaba until=\"TEXTO\"";
         return false;
       }
     } else if (tok == "release") {
@@ -152,22 +153,22 @@ bool ParseScript(const std::string& text, Script& out, std::string& error, const
     } else if (tok.rfind("press=", 0) == 0) {
       st.kind = Step::Kind::Press;
       if (!ParseCell(tok.substr(6), st.col, st.row)) {
-        error = "PC_KEYS: bad step '" + tok + "': expected press=COL,ROW with COL 1-80 and ROW 1-25";
+        error = source + ": paso no válido '" + ShownValue(tok) + "': se esperaba press=COL,FILA, con COL de 1 a 80 y FILA de 1 a 25";
         return false;
       }
     } else if (tok.rfind("click=", 0) == 0 || tok.rfind("rclick=", 0) == 0) {
       bool right = tok[0] == 'r';
       st.kind = right ? Step::Kind::RightClick : Step::Kind::Click;
       if (!ParseCell(tok.substr(right ? 7 : 6), st.col, st.row)) {
-        error = source + ": bad step '" + ShownValue(tok) + "': expected " + (right ? "rclick" : "click") +
-                "=COL,ROW with COL 1-80 and ROW 1-25";
+        error = source + ": paso no válido '" + ShownValue(tok) + "': se esperaba " + (right ? "rclick" : "click") +
+                "=COL,FILA, con COL de 1 a 80 y FILA de 1 a 25";
         return false;
       }
     } else if (auto key = keys::ByName(tok)) {
       st.kind = Step::Kind::Key;
       st.key = *key;
     } else {
-      error = source + ": unknown step '" + ShownValue(tok) + "': " + kExpected;
+      error = source + ": paso desconocido '" + ShownValue(tok) + "': " + kExpected;
       return false;
     }
     out.steps.push_back(st);
@@ -260,10 +261,21 @@ int64_t ScriptWakeUs() {
 std::string ScriptPosition() {
   const auto& sc = M().script;
   if (sc.Done())
-    return sc.steps.empty() ? "the script was empty, and the program never waited for the user"
-                            : "the script was used up, and the program never waited for the user after it";
-  return "step " + std::to_string(sc.next + 1) + " of " + std::to_string(sc.steps.size()) + " of the script, " +
-         sc.steps[sc.next].source + ", was still waiting";
+    return sc.steps.empty() ? "el guion estaba vacío y el programa nunca esperó al usuario"
+                            : "el guion se había acabado y el programa no volvió a esperar al usuario";
+  return "el paso " + std::to_string(sc.next + 1) + " de " + std::to_string(sc.steps.size()) + " del guion, " +
+         ShownValue(sc.steps[sc.next].source) + ", seguía esperando";
 }
 
 }  // namespace pc::core
+
+namespace pc {
+
+void FollowScript(std::string_view script) {
+  core::Script next;
+  std::string error;
+  if (!core::ParseScript(std::string(script), next, error)) core::Fail(error);
+  core::M().script = next;
+}
+
+}  // namespace pc

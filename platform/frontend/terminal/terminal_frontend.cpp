@@ -22,6 +22,7 @@
 #include <langinfo.h>
 #include <vector>
 
+#include "platform/host/error_text.h"
 #include "platform/cp437.h"
 #include "platform/frontend/terminal/braille.h"
 #include "platform/frontend/terminal/decoder.h"
@@ -97,7 +98,7 @@ class TerminalFrontEnd final : public FrontEnd {
   int64_t NextWakeUs(int64_t nowUs) override { return screen_ ? screen_->NextBlinkUs(nowUs) : -1; }
   bool HasColors() const override { return !screen_ || screen_->HasColors(); }
   bool Suspend(const ScreenState& screen) override;
-  void Resume() override;
+  bool Resume() override;
   int HoldUntilKey(const std::string& text) override;
   void Close(const ScreenState& last) override;
   void EmergencyRestore() override;
@@ -113,6 +114,7 @@ class TerminalFrontEnd final : public FrontEnd {
   void SetLeds(const Leds& leds);
   void ArmTimer();
   void Release();
+  bool OwnsTerminal() const;
 
   std::unique_ptr<term::Screen> screen_;
   FILE* in_ = nullptr;  // the keyboard: standard input, or /dev/tty when that is redirected
@@ -174,7 +176,7 @@ bool TerminalFrontEnd::Open(std::string& error) {
   // Ours before curses starts, so curses leaves window-size changes to us.
   int winch[2];
   if (pipe2(winch, O_CLOEXEC | O_NONBLOCK) != 0) {
-    error = std::string("PC_FRONTEND=terminal: ") + std::strerror(errno);
+    error = std::string("PC_FRONTEND=terminal: ") + ErrorText(errno);
     return false;
   }
   winchRead_ = winch[0];
@@ -255,6 +257,8 @@ void TerminalFrontEnd::Present(const ScreenState& screen) {
   last_ = screen;
   last_.cells = cells_;
   haveLast_ = true;
+  // Given back to the shell: the screen is drawn again by Resume.
+  if (restoredBehind_) return;
   screen_->Present(last_);
   SetLeds(screen.leds);
 }
@@ -316,6 +320,9 @@ void TerminalFrontEnd::ArmTimer() {
 
 void TerminalFrontEnd::ReadInput(std::vector<InputEvent>& out, int keyRoom) {
   if (closed_ || !screen_ || screen_->Left()) return;
+  // Given back to the shell (stopped, then continued in the background): the keyboard
+  // and the screen are the shell's until Resume; only the wake-ups are taken.
+  const bool away = restoredBehind_;
   epoll_event events[4];
   int n = epoll_wait(epoll_, events, 4, 0);
   for (int i = 0; i < n; ++i) {
@@ -324,7 +331,7 @@ void TerminalFrontEnd::ReadInput(std::vector<InputEvent>& out, int keyRoom) {
       char buf[64];
       while (::read(winchRead_, buf, sizeof buf) > 0) {
       }
-      Resize();
+      if (!away) Resize();
     } else if (fd == timer_) {
       uint64_t expirations;
       (void)!::read(timer_, &expirations, sizeof expirations);
@@ -335,6 +342,7 @@ void TerminalFrontEnd::ReadInput(std::vector<InputEvent>& out, int keyRoom) {
       raise(SIGHUP);
     }
   }
+  if (away) return;
   std::vector<InputEvent> fresh;
   for (int unit; (unit = screen_->ReadUnit()) >= 0;) decoder_.Feed(unit, HostUs(), fresh);
   decoder_.Flush(HostUs(), fresh);
@@ -404,8 +412,17 @@ int TerminalFrontEnd::HoldUntilKey(const std::string& text) {
   return first;
 }
 
-void TerminalFrontEnd::Resume() {
-  if (closed_ || !screen_) return;
+// Whether this program's process group has the terminal. Continued from outside while
+// the shell keeps it, the program runs in the background, where touching the terminal
+// would stop it again (and a stop's restore caught there stops it twice).
+bool TerminalFrontEnd::OwnsTerminal() const {
+  const pid_t foreground = tcgetpgrp(inFd_);
+  return foreground < 0 || foreground == getpgrp();
+}
+
+bool TerminalFrontEnd::Resume() {
+  if (closed_ || !screen_) return true;
+  if (!OwnsTerminal()) return false;
   // After a stop the terminal may have been restored behind curses' back: leave
   // properly first, so that entering again sets everything up.
   if (!screen_->Left()) {
@@ -427,6 +444,7 @@ void TerminalFrontEnd::Resume() {
     screen_->Present(last_);
     SetLeds(last_.leds);
   }
+  return true;
 }
 
 void TerminalFrontEnd::Close(const ScreenState& last) {
@@ -471,7 +489,8 @@ void TerminalFrontEnd::Release() {
 
 // From a signal handler: only writes, ioctls and termios calls.
 void TerminalFrontEnd::EmergencyRestore() {
-  if (closed_ || !screen_ || screen_->Left()) return;
+  // Already given back, or the shell's now: nothing here is this program's to restore.
+  if (closed_ || !screen_ || screen_->Left() || restoredBehind_ || !OwnsTerminal()) return;
   const std::string& bytes = screen_->EmergencyBytes();
   WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
   WriteAll(STDOUT_FILENO, "\r\n", 2);
@@ -484,6 +503,7 @@ void TerminalFrontEnd::EmergencyRestore() {
 }  // namespace
 
 bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
+bool StdinIsTerminal() { return isatty(STDIN_FILENO) != 0; }
 
 std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(std::string& error) {
   auto front = std::make_unique<TerminalFrontEnd>();

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/host/error_text.h"
+
 namespace pc::host {
 
 std::FILE* OpenOutputFile(const std::string& path, bool append) {
@@ -24,7 +26,7 @@ std::FILE* OpenOutputFile(const std::string& path, bool append) {
 }
 
 std::string OutputFailure(int err) {
-  return err == ENXIO ? "a pipe that nobody reads" : std::strerror(err);
+  return err == ENXIO ? "una tubería que nadie lee" : ErrorText(err);
 }
 
 }  // namespace pc::host

@@ -11,7 +11,17 @@ namespace pc::host {
 
 namespace {
 
-constexpr int kFatal[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS};
+// Every signal whose default action ends the process (SIGXFSZ is ignored instead), and
+// the real-time ones, which end it too.
+constexpr int kFatal[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGSEGV,   SIGABRT, SIGBUS,
+                          SIGILL,  SIGFPE,  SIGTRAP,   SIGSYS,  SIGUSR1,   SIGUSR2, SIGALRM,
+                          SIGPIPE, SIGXCPU, SIGVTALRM, SIGPROF, SIGSTKFLT, SIGIO,   SIGPWR};
+
+template <class Each>
+void ForEachFatal(Each each) {
+  for (int sig : kFatal) each(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) each(sig);
+}
 
 void (*gEmergency)() = nullptr;
 void (*gStopping)() = nullptr;
@@ -73,17 +83,18 @@ void InstallSignalHandlers(void (*emergency)(), void (*stopping)(), void (*resum
   struct sigaction sa {};
   sa.sa_handler = OnFatal;
   sigemptyset(&sa.sa_mask);
-  for (int sig : kFatal) sigaddset(&sa.sa_mask, sig);
+  ForEachFatal([&](int sig) { sigaddset(&sa.sa_mask, sig); });
   // SA_NODEFER lets the re-raised signal act while still inside the handler; the
   // others stay blocked so they cannot interrupt the restore.
   sa.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (int sig : kFatal) {
-    sigset_t self = sa.sa_mask;
-    sigdelset(&self, sig);
+  ForEachFatal([&](int sig) {
     struct sigaction one = sa;
-    one.sa_mask = self;
+    sigdelset(&one.sa_mask, sig);
+    // One that the program was started with ignored (nohup's SIGHUP) stays ignored.
+    struct sigaction was {};
+    if (sigaction(sig, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) return;
     sigaction(sig, &one, nullptr);
-  }
+  });
   struct sigaction cont {};
   cont.sa_handler = OnContinue;
   sigemptyset(&cont.sa_mask);

@@ -49,14 +49,36 @@ pane() { T capture-pane -p -t "$TARGET" "$@"; }
 row() { pane | sed -n "${1}p"; }
 info() { T display -p -t "$TARGET" "$1"; }
 key() { T send-keys -t "$TARGET" "$@"; }
-# Waits up to $3 seconds (default 10) for row $1 to contain $2.
-wait_row() {
+# The number of 50 ms steps in $1 seconds, times PC_TEST_TIMEOUT_FACTOR (default 1): a
+# loaded machine can be given more time for every wait at once.
+steps() { awk -v s="$1" -v f="${PC_TEST_TIMEOUT_FACTOR:-1}" 'BEGIN { n = int(s * f * 20); print n < 1 ? 1 : n }'; }
+# A session's command ends with "$HOLD" where the terminal must be read after the
+# program: its status is shown and the pane stays (a dead pane shows no cursor), while
+# every wait still knows at once that the program has ended.
+HOLD='; echo "[status $?]"; exec sleep 60'
+program_ended() { [ "$(info '#{pane_dead}' 2>/dev/null)" != 0 ] || [[ "$(pane -J 2>/dev/null)" == *"[status "* ]]; }
+# Waits until command "$@" succeeds; gives up after steps of 50 ms ($WAIT_STEPS, else
+# 10 s), or at once when the program has ended without it.
+until_true() {
   local i
-  for i in $(seq $((${3:-10} * 20))); do
-    [[ "$(row "$1")" == *"$2"* ]] && return 0
-    [ "$(info '#{pane_dead}' 2>/dev/null)" != 1 ] || break
+  for i in $(seq "${WAIT_STEPS:-$(steps 10)}"); do
+    "$@" && return 0
+    ! program_ended || { "$@"; return; }
     sleep 0.05
   done
+  return 1
+}
+row_has() { [[ "$(row "$1")" == *"$2"* ]]; }
+pane_has() { [[ "$(pane -J)" == *"$1"* ]]; }  # -J: a line the terminal wrapped is one line
+# Waits up to $3 seconds (default 10) for row $1 to contain $2.
+wait_row() {
+  WAIT_STEPS=$(steps "${3:-10}") until_true row_has "$1" "$2" && return 0
   fail "row $1: wanted '$2', got '$(row "$1")'"
+  return 1
+}
+# Waits up to $2 seconds (default 10) for $1 anywhere on the screen.
+wait_screen() {
+  WAIT_STEPS=$(steps "${2:-10}") until_true pane_has "$1" && return 0
+  fail "$TARGET: wanted '$1' on the screen:"; pane
   return 1
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/host/error_text.h"
 #include "platform/host/posix/serial/posix_line.h"
 
 namespace pc::host::serial {
@@ -41,19 +42,12 @@ bool SplitSpeed(const std::string& setting, std::string& path, unsigned& baud) {
 }  // namespace
 
 std::string ErrnoText(int err) {
+  // What a serial line's failures mean; the rest as any host failure.
   switch (err) {
-    case ENOENT: return "no existe";
-    case EACCES:
     case EPERM: return "permiso denegado";
-    case EBUSY:
-    case EWOULDBLOCK: return "ocupado por otro programa";
     case ENOTTY: return "no es un puerto serie";
-    case ECONNREFUSED: return "conexión rechazada";
-    case ETIMEDOUT: return "no contesta";
     case EIO: return "no responde";
-    case EISDIR: return "es un directorio";
-    case EADDRINUSE: return "el puerto ya está en uso";
-    default: return std::strerror(err);
+    default: return ErrorText(err);
   }
 }
 

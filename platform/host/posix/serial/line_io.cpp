@@ -4,7 +4,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/core/shown_value.h"
 #include "platform/host/posix/serial/posix_line.h"
@@ -67,7 +69,11 @@ void Drop(int fd) { close(fd); }
 
 void Close(Line& line) {
   if (line.fd >= 0) {
-    if (line.hasSaved) tcsetattr(line.fd, TCSADRAIN, reinterpret_cast<const termios*>(line.saved));
+    if (line.hasSaved) {
+      termios saved;
+      std::memcpy(&saved, line.saved, sizeof saved);
+      tcsetattr(line.fd, TCSADRAIN, &saved);
+    }
     close(line.fd);
   }
   if (line.listenFd >= 0) close(line.listenFd);

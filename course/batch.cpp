@@ -1,0 +1,33 @@
+#include "course/batch.h"
+
+#include <cstdio>
+
+#include "platform/machine.h"
+
+namespace course::batch {
+
+bool Active() { return pc::BatchRun(); }
+
+void Follow(std::string_view script) { pc::FollowScript(script); }
+
+void Print(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+bool ReadLine(std::string& line) {
+  constexpr size_t kLongest = 4096;  // far beyond any answer; the rest of a longer line is dropped
+  line.clear();
+  bool any = false;
+  for (int c; (c = std::getchar()) != EOF;) {
+    any = true;
+    if (c == '\n') return true;
+    if (line.size() < kLongest) line += char(c);
+  }
+  return any;
+}
+
+bool InputIsTerminal() { return pc::StandardInputIsTerminal(); }
+bool OutputIsTerminal() { return pc::StandardOutputIsTerminal(); }
+
+}  // namespace course::batch

@@ -1,0 +1,21 @@
+// A batch run (ProgramInfo::batchSwitches): the program is its own scripted user and
+// prints a report instead of showing screens.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace course::batch {
+
+bool Active();
+// Replaces what is left of the scripted user's steps (the PC_KEYS steps).
+void Follow(std::string_view script);
+// Text of the report, to standard output.
+void Print(std::string_view text);
+// A line of standard input without its end (false at its end), for answers typed or
+// given in a file.
+bool ReadLine(std::string& line);
+bool InputIsTerminal();
+bool OutputIsTerminal();
+
+}  // namespace course::batch

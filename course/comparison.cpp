@@ -1,0 +1,100 @@
+// Every method starts from the same generator state, so that one seed gives one table
+// whatever else the runs draw (the finished banner seeds from the clock).
+#include "course/comparison.h"
+
+#include <algorithm>
+
+#include "course/chart.h"
+#include "course/report.h"
+#include "course/svg.h"
+#include "course/batch.h"
+#include "platform/command_line.h"
+#include "platform/random.h"
+#include "course/workload.h"
+
+namespace course {
+namespace {
+
+constexpr int kProcesses = 5;
+
+const MethodRun* g_endless = nullptr;
+
+void LeaveStream() {
+  if (g_endless && g_endless->afterSummary) course::batch::Follow(g_endless->afterSummary);
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return text;
+}
+
+}  // namespace
+
+char ClassLetter(int drawn) {
+  switch (drawn) {
+    case 1: return 'A';
+    case 2: return 'M';
+    default: return 'B';
+  }
+}
+
+void FixWorkload(int32_t (*drawTime)()) {
+  std::vector<int> times = course::workload::FixedTimes();
+  if (times.empty()) {
+    for (int i = 1; i <= kProcesses; ++i) times.push_back(drawTime());
+  } else {
+    for (int i = 1; i <= kProcesses; ++i) course::workload::FixedCpuTime(i, false);  // refuses a 0
+  }
+  std::string classes = course::workload::FixedClasses();
+  if (classes.empty())
+    for (int i = 1; i <= kProcesses; ++i) classes += ClassLetter(course::workload::PriorityDraw(i));
+  course::workload::Fix(times, classes);
+}
+
+std::vector<course::trace::Figures> RunMethods(std::span<const MethodRun> methods) {
+  const uint64_t draws = pc::rnd::State();
+  std::vector<course::trace::Figures> rows;
+  for (const MethodRun& m : methods) {
+    pc::rnd::SetState(draws);
+    course::batch::Follow(m.script);
+    g_endless = &m;
+    course::trace::OnSummary(m.afterSummary ? &LeaveStream : nullptr);
+    m.run();
+    rows.push_back(course::trace::LastFigures());
+  }
+  g_endless = nullptr;
+  course::trace::OnSummary(nullptr);
+  return rows;
+}
+
+bool ReadRequest(Request& request, std::string& error) {
+  request.csv = pc::ArgGiven("--csv");
+  request.perProcess = pc::ArgGiven("--procesos");
+  request.gantt = pc::ArgGiven("--gantt");
+  request.svgFile = pc::ArgValue("--svg");
+  if (pc::ArgGiven("--svg") && request.svgFile.empty()) {
+    error = "--svg: falta el nombre del fichero SVG que se escribe";
+    return false;
+  }
+  return true;
+}
+
+bool Report(const std::vector<course::trace::Figures>& rows, const Request& request, std::string& error) {
+  std::string out = request.perProcess && request.csv ? ProcessTable(rows, true) : AveragesTable(rows, request.csv);
+  if (request.perProcess && !request.csv) out += ProcessTable(rows, false);
+  std::vector<Timeline> timelines;
+  for (const auto& f : rows) timelines.push_back(BuildTimeline(f));
+  if (request.gantt) out += TextCharts(timelines, ColourWanted());
+  course::batch::Print(out);
+  return request.svgFile.empty() || WriteTextFile(request.svgFile, SvgTimelines(timelines), error);
+}
+
+const MethodRun* FindMethod(std::span<const MethodRun> methods, const std::string& word) {
+  const std::string wanted = Upper(word);
+  for (const MethodRun& m : methods)
+    if (wanted == Upper(m.shortName) || wanted == Upper(m.name)) return &m;
+  return nullptr;
+}
+
+}  // namespace course

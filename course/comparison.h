@@ -1,0 +1,51 @@
+// The methods of a program run one after another on one workload, headless at virtual
+// speed through the simulations themselves, each answered by the program's own scripted
+// user, and the report of their figures and timelines.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "course/trace.h"
+
+namespace course {
+
+struct MethodRun {
+  const char* name;          // the trace's word for it ("Round_Robin(Quantum)")
+  const char* shortName;     // the word a teacher types ("RR")
+  void (*run)();
+  const char* script;        // the steps that answer its prompts to the end of one run
+  const char* afterSummary;  // for an endless stream, the steps that leave it; else nullptr
+};
+
+// The workload: the one the settings fix, else drawn here once with `drawTime` (no 0,
+// since three of the methods run none), and then fixed for every method.
+void FixWorkload(int32_t (*drawTime)());
+
+// Runs the methods in order, each from the same draws, and gives their figures.
+std::vector<course::trace::Figures> RunMethods(std::span<const MethodRun> methods);
+
+// What to print: the averages (or, with perProcess, every process's rows), as CSV with
+// csv; the timelines under them with gantt; an SVG picture of them when svgFile is named.
+struct Request {
+  bool csv = false;
+  bool perProcess = false;
+  bool gantt = false;
+  std::string svgFile;
+};
+// The request the command line makes (--csv, --procesos, --gantt, --svg FICHERO); false
+// with a line in Spanish on a bad one.
+bool ReadRequest(Request& request, std::string& error);
+
+// Prints the report; false with a line in Spanish when the SVG file cannot be written.
+bool Report(const std::vector<course::trace::Figures>& rows, const Request& request, std::string& error);
+
+// The method a teacher named (any case; the short word or the trace's), or nullptr.
+const MethodRun* FindMethod(std::span<const MethodRun> methods, const std::string& word);
+
+// The letter of a class as the workload draws it (1 A, 2 M, 0 B).
+char ClassLetter(int drawn);
+
+}  // namespace course

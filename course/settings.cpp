@@ -1,0 +1,75 @@
+#include "course/settings.h"
+
+#include <cerrno>
+#include <string_view>
+
+#include "course/trace_file.h"
+#include "platform/host/output_file.h"
+#include "platform/host/restore.h"
+#include "platform/machine.h"
+#include "platform/setting.h"
+
+namespace course {
+namespace {
+
+Settings g_settings;
+
+// Five comma-separated items, each one character of `allowed`.
+bool FiveItems(const std::string& text, std::string_view allowed, std::string& items) {
+  items.clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool comma = i % 2 == 1;
+    if (comma ? text[i] != ',' : allowed.find(text[i]) == std::string_view::npos) return false;
+    if (!comma) items += text[i];
+  }
+  return items.size() == 5 && text.size() == 9;
+}
+
+// The fixed workload and the trace of the scheduling simulations.
+bool ReadWorkload(Settings& s, const std::string& program, std::string& error) {
+  using pc::setting::ShownValue;
+  using pc::setting::Env;
+  s.prefix.clear();
+  for (char c : program) s.prefix += char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  s.prefix += '_';
+  const std::string times = s.prefix + "TIEMPOS", classes = s.prefix + "PRIORIDADES",
+                    blocks = s.prefix + "BLOQUEOS", trace = s.prefix + "TRAZA";
+  std::string items;
+  if (const char* v = Env(times.c_str())) {
+    if (!FiveItems(v, "0123456789", items)) {
+      error = times + "=" + ShownValue(v) + ": se esperaban cinco tiempos de CPU de 0 a 9, separados por comas (3,5,2,4,1)";
+      return false;
+    }
+    for (char c : items) s.fixedTimes.push_back(c - '0');
+  }
+  if (const char* v = Env(classes.c_str())) {
+    if (!FiveItems(v, "AMB", items)) {
+      error = classes + "=" + ShownValue(v) + ": se esperaban cinco clases A, M o B, separadas por comas (A,M,B,A,B)";
+      return false;
+    }
+    s.fixedClasses = items;
+  }
+  if (!pc::setting::Choice(blocks.c_str(), s.blocks, {{"si", true}, {"no", false}}, error)) return false;
+  if (const char* v = Env(trace.c_str())) s.traceFile = v;
+  return true;
+}
+
+}  // namespace
+
+bool ReadSettings(std::string& error) {
+  Settings s;
+  if (!ReadWorkload(s, pc::ProgramName(), error)) return false;
+  if (!s.traceFile.empty()) {
+    if (!OpenTraceFile(s.traceFile)) {
+      error = pc::setting::CannotWriteText(s.prefix + "TRAZA=" + pc::setting::ShownValue(s.traceFile), errno);
+      return false;
+    }
+    pc::host::AddRestorer(&CloseTraceFile);
+  }
+  g_settings = s;
+  return true;
+}
+
+Settings& CurrentSettings() { return g_settings; }
+
+}  // namespace course

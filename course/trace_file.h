@@ -1,0 +1,15 @@
+// The file that receives the teaching trace: opened for appending once, one line
+// written and flushed at a time, so a run cut short keeps every line before it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace course {
+
+bool OpenTraceFile(const std::string& path);
+bool TraceFileOpen();
+void AppendTraceLine(std::string_view line);
+void CloseTraceFile();
+
+}  // namespace course

@@ -1,0 +1,42 @@
+// The dispatcher waits for Enter between its steps and asks [S/N] after a run: the
+// answers are Enter as often as any run can ask it (an Enter too many is ignored by the
+// question) and then "N"; its endless stream is left with Esc once the workload's five
+// have run.
+#include "dispatcher/comparison.h"
+
+#include <cstdio>
+
+#include "course/comparison.h"
+#include "dispatcher/helpers.h"
+#include "dispatcher/methods.h"
+
+namespace dispatcher {
+namespace {
+
+constexpr const char* kToTheEnd = "idle Enter idle Enter idle Enter idle Enter idle Enter idle Enter idle \"N\"";
+
+// In the order of the menu.
+constexpr course::MethodRun kMethods[] = {
+    {"SPF", "SPF", RunSpf, kToTheEnd, nullptr},
+    {"FIFO", "FIFO", RunFifo, kToTheEnd, "Esc"},
+    {"Round_Robin(Quantum)", "RR", RunRoundRobin, kToTheEnd, nullptr},
+    {"Prioridades", "PRIORIDADES", RunPriorities, kToTheEnd, nullptr},
+    {"Quantum_Prioridades", "QUANTUM_PRIORIDADES", RunQuantumPriorities, kToTheEnd, nullptr},
+};
+
+int32_t DrawTime() { return PickCpuTime(false); }
+
+}  // namespace
+
+int RunComparison() {
+  course::Request request;
+  std::string error;
+  if (course::ReadRequest(request, error)) {
+    course::FixWorkload(&DrawTime);
+    if (course::Report(course::RunMethods(kMethods), request, error)) return 0;
+  }
+  std::fprintf(stderr, "dispatcher: %s\n", error.c_str());
+  return 2;
+}
+
+}  // namespace dispatcher

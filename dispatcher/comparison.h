@@ -1,0 +1,10 @@
+// dispatcher --comparar: its five methods on one workload, headless at virtual speed
+// through its own simulations, and the report of their figures.
+#pragma once
+
+namespace dispatcher {
+
+// Returns the exit status.
+int RunComparison();
+
+}  // namespace dispatcher

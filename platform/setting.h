@@ -1,0 +1,47 @@
+// Reading settings from the environment by the machine's rules, for the machine and the
+// libraries above it: an empty value is no value, and a malformed one is named in one
+// line with what it expects.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/core/shown_value.h"
+
+namespace pc::setting {
+
+// A value as an error line shows it: control characters escaped, a long value cut.
+using core::ShownValue;
+
+// The value of `name`, nullptr when it is unset or empty.
+const char* Env(const char* name);
+
+// A setting that takes one of a few words; unset leaves `out` alone.
+template <class T>
+bool Choice(const char* name, T& out, std::initializer_list<std::pair<std::string_view, T>> options,
+            std::string& error) {
+  const char* v = Env(name);
+  if (!v) return true;
+  std::string expected;
+  size_t i = 0;
+  for (const auto& [word, value] : options) {
+    if (word == v) {
+      out = value;
+      return true;
+    }
+    // "on u off": the Spanish "o" before a word that starts with an o.
+    expected += (i == 0 ? "" : i + 1 != options.size() ? ", " : word.front() == 'o' ? " u " : " o ");
+    expected += word;
+    ++i;
+  }
+  error = std::string(name) + "=" + ShownValue(v) + ": se esperaba " + expected;
+  return false;
+}
+
+// "NAME: no se puede escribir en este fichero (REASON)": the line of an output file
+// (a log, a trace) that cannot be opened, err being the failure's errno.
+std::string CannotWriteText(const std::string& name, int err);
+
+}  // namespace pc::setting

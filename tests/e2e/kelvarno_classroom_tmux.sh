@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# kelvarno's classroom runs in a real terminal (tmux at 80x25): the timelines of
+# --comparar --gantt in colour on a terminal and plain under NO_COLOR, and an exercise
+# answered at the keyboard, graded, with the right schedule's timeline and its status.
+#   usage: kelvarno_classroom_tmux.sh BIN_DIR      (exit 77: tmux missing)
+set -u
+source "$(dirname "$0")/lib/tmux.sh"
+e2e_start kelvarno "${1:?usage: kelvarno_classroom_tmux.sh BIN_DIR}" kelvarno-classroom-e2e
+
+WORKLOAD="KELVARNO_TIEMPOS=3,5,2,4,1 KELVARNO_PRIORIDADES=A,M,B,A,B KELVARNO_BLOQUEOS=no"
+
+# Colour on a terminal: running cells green, ready ones yellow.
+TARGET=c
+e2e_session c "$WORK" "env $WORKLOAD $PROGRAM --comparar --gantt$HOLD"
+wait_screen "[status 0]"
+coloured=$(pane -e -S -80)
+[[ "$coloured" == *$'\e[32m█'* ]] || fail "no running cell in green on a terminal"
+[[ "$coloured" == *$'\e[33m▓'* ]] || fail "no ready cell in yellow on a terminal"
+# The last method's rows, and nothing past 80 columns (a wrapped line would join).
+pane_has "  P4   ▓▓▓███▓▓▓▓▓▓▓█░" || fail "Quantum_Prioridades' row of process 4"
+while IFS= read -r line; do
+  [ "${#line}" -le 80 ] || fail "longer than 80 columns: '$line'"
+done < <(pane -J -S -80)
+
+TARGET=p
+e2e_session p "$WORK" "env NO_COLOR=1 $WORKLOAD $PROGRAM --comparar --gantt$HOLD"
+wait_screen "[status 0]"
+[[ "$(pane -e -S -80)" != *$'\e[32m'* ]] || fail "colour under NO_COLOR"
+
+# An exercise answered at the keyboard: one answer wrong, so status 1.
+TARGET=e
+e2e_session e "$WORK" "env KELVARNO_TIEMPOS=3,5,2,4,1 $PROGRAM --ejercicio rr --semilla 7$HOLD"
+wait_screen "Orden de fin: "
+key "1 3 5 2 4" Enter
+process=1
+for answer in "0 3" "9 14" "6 8" "11 15" "11 13"; do
+  wait_screen "Proceso $process, espera y retorno: "
+  key "$answer" Enter
+  process=$((process + 1))
+done
+wait_screen "[status 1]"
+pane_has "  Proceso 5, retorno    mal: es 12" || fail "the wrong answer is not graded so"
+pane_has "Puntuación: 10 de 11" || fail "score"
+pane_has "  P2   ▓▓▓███▓▓▓▓▓▓██░" || fail "the right schedule's timeline"
+
+[ "$FAILS" -eq 0 ] || { echo "$FAILS failures"; exit 1; }
+echo "kelvarno's classroom runs in tmux: all checks passed"

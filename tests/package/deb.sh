@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The Debian package, made by CPack from this build: its control fields, its contents,
+# a dependency for every shared library the programs load, and lintian with no error.
+#   usage: deb.sh BUILD_DIR
+set -u
+build=${1:?usage: deb.sh BUILD_DIR}
+fail() { echo "FAIL: $*" >&2; exit 1; }
+command -v dpkg-deb >/dev/null || { echo "no dpkg-deb" >&2; exit 77; }
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 || { cat "$out/cpack.log"; fail cpack; }
+deb=$out/kelvarno_4.0_amd64.deb
+[ -f "$deb" ] || fail "no $deb: $(ls "$out")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = kelvarno ] || fail "Package: $(field Package)"
+[ "$(field Version)" = 4.0 ] || fail "Version: $(field Version)"
+[ "$(field Architecture)" = amd64 ] || fail "Architecture: $(field Architecture)"
+depends=$(field Depends)
+recommends=$(field Recommends)
+for p in libncursesw6 hershey-fonts-data libc6; do
+  [[ ", $depends," == *", $p"[\ ,]* ]] || fail "Depends lacks $p: $depends"
+done
+[[ $recommends == *libsdl2-2.0-0* || $depends == *libsdl2-2.0-0* ]] || fail "no sound library: $recommends"
+[[ $(field Installed-Size) =~ ^[0-9]+$ ]] || fail "Installed-Size: $(field Installed-Size)"
+
+contents=$(dpkg-deb -c "$deb")
+for f in ./usr/bin/kelvarno ./usr/bin/parlix ./usr/bin/dispatcher \
+         ./usr/share/man/es/man6/kelvarno.6.gz ./usr/share/man/es/man6/parlix.6.gz ./usr/share/man/es/man6/dispatcher.6.gz \
+         ./usr/share/man/man6/kelvarno.6.gz ./usr/share/man/man6/parlix.6.gz ./usr/share/man/man6/dispatcher.6.gz \
+         ./usr/share/doc/kelvarno/copyright ./usr/share/doc/kelvarno/changelog.gz ./usr/share/doc/kelvarno/README.md \
+         ./usr/share/doc/kelvarno/LEEME-DOCENTES.md; do
+  grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
+done
+# Everything belongs to root and nothing lies outside /usr.
+if grep -v ' root/root ' <<<"$contents" | grep -q .; then fail "files not owned by root: $contents"; fi
+if awk '{print $6}' <<<"$contents" | grep -v '^\./$\|^\./usr/' | grep -q .; then fail "files outside /usr: $contents"; fi
+
+# Every library the programs need comes from a package they depend on.
+dpkg-deb -x "$deb" "$out/root"
+if command -v objdump >/dev/null; then
+  for bin in "$out"/root/usr/bin/*; do
+    for lib in $(objdump -p "$bin" | awk '$1 == "NEEDED" {print $2}'); do
+      path=$(ldd "$bin" | awk -v l="$lib" '$1 == l {print $3; exit}')
+      [ -n "$path" ] || fail "$bin needs $lib, which this machine lacks"
+      owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1)
+      [ -n "$owner" ] || owner=$(dpkg -S "$path" 2>/dev/null | head -1 | cut -d: -f1)
+      [ -n "$owner" ] || continue  # a library no package installed: nothing to name
+      [[ ", $depends," == *", $owner"[\ ,]* ]] || fail "$(basename "$bin") needs $lib from $owner, not in Depends: $depends"
+    done
+  done
+fi
+
+if command -v lintian >/dev/null; then
+  report=$(lintian --fail-on error "$deb" 2>&1)
+  status=$?
+  grep -v 'running with root privileges' <<<"$report"
+  [ "$status" -eq 0 ] || fail "lintian found errors"
+else
+  echo "lintian is not installed: only the package's own checks ran"
+fi
+echo "$(basename "$deb"): $(stat -c %s "$deb") bytes, installed size $(field Installed-Size) KiB"

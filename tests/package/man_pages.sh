@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The manual pages, Spanish and English: the man format checks find nothing to warn
+# about, and each page names every argument and setting its program's --help lists.
+#   usage: man_pages.sh BIN_DIR SOURCE_DIR
+set -u
+bin=${1:?usage: man_pages.sh BIN_DIR SOURCE_DIR}
+src=${2:?usage: man_pages.sh BIN_DIR SOURCE_DIR}
+fail() { echo "FAIL: $*" >&2; failed=1; }
+failed=0
+command -v groff >/dev/null || { echo "no groff" >&2; exit 77; }
+export LC_ALL=C.UTF-8 MANWIDTH=80
+
+for program in kelvarno parlix dispatcher; do
+  help=$("$bin/$program" --help) || fail "$program --help"
+  # The rows of --help: two blanks, then the name (or two names, "TERM, COLORTERM").
+  names=$(grep -E '^  [A-Z_-]' <<<"$help" | sed -E 's/^  ([^ ]+(, [^ ]+)?).*/\1/; s/,//' | tr ' ' '\n' | grep .)
+  [ "$(wc -l <<<"$names")" -gt 20 ] || fail "$program --help lists only: $names"
+  for lang in es en; do
+    page=$src/package/man/$lang/$program.6
+    [ -f "$page" ] || { fail "no $page"; continue; }
+    warnings=$(groff -k -ww -man -Tutf8 -z "$page" 2>&1)
+    [ -z "$warnings" ] || fail "groff on $lang/$program.6: $warnings"
+    if command -v man >/dev/null; then
+      warnings=$(man --warnings -l "$page" 2>&1 >/dev/null)
+      [ -z "$warnings" ] || fail "man on $lang/$program.6: $warnings"
+    fi
+    # The page's text without the format's escapes (\- is a minus, \fB a font).
+    text=$(sed -E 's/\\-/-/g; s/\\f[BIRP]//g; s/\\e/\\/g' "$page")
+    while read -r name; do
+      grep -qF -- "$name" <<<"$text" || fail "$lang/$program.6 does not name $name"
+    done <<<"$names"
+  done
+done
+exit $failed
