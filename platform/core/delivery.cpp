@@ -41,6 +41,7 @@ void ResumeAfterStop() {
 }  // namespace
 
 void Resumed() { g_resumePending = 1; }
+bool ResumePending() { return g_resumePending != 0; }
 
 void DrainFrontEnd() {
   auto& m = M();

@@ -7,6 +7,7 @@
 
 #include "platform/bios.h"
 #include "platform/core/machine_internal.h"
+#include "platform/core/machine_parts.h"
 #include "platform/core/state.h"
 
 namespace pc::core {
@@ -79,7 +80,8 @@ namespace {
 // it has none. The BIOS handler only counts.
 uint32_t ChainForecast() {
   auto& m = M();
-  constexpr uint32_t kLongest = uint32_t(irq::kTicksPerSecond * 3600);  // an hour, then look again
+  // A second at most: a signal that lands just before the sleep waits no longer.
+  constexpr uint32_t kLongest = uint32_t(irq::kTicksPerSecond);
   uint32_t ticks = kLongest;
   for (irq::Handler h : m.timerChain) {
     if (h == &BiosTimerHandler) continue;
@@ -103,7 +105,8 @@ int64_t NextNeededTickUs() {
   auto& m = M();
   // The virtual clock and the scripted user see every tick as it comes: their timing
   // is what tests and recordings compare.
-  if (m.settings.virtualClock || !m.script.Done()) return NextTickUs();
+  // A resume that waits for the shell to give the terminal back is tried on every tick.
+  if (m.settings.virtualClock || !m.script.Done() || ResumePending()) return NextTickUs();
   return TickUs(m.tickIndex + ChainForecast());
 }
 

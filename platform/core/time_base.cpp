@@ -66,8 +66,9 @@ void SleepUntil(int64_t until) {
   auto& m = M();
   m.pollsWithoutWait = 0;
   // The first frame goes out when the program first waits, with its first screen
-  // drawn whole, not at its first safe point with half of it (or none).
-  if (!Headless() && !m.everPresented && !GraphicsOn()) MaybePresent(true);
+  // drawn whole, not at its first safe point with half of it (or none); the wait is
+  // then measured again, with what that frame wants (its blink).
+  if (!Headless() && !m.everPresented && !GraphicsOn()) return MaybePresent(true);
   int64_t now = NowUs();
   int frontFd = m.frontEnd ? m.frontEnd->InputFd() : -1;
   if (m.settings.virtualClock) {
