@@ -4,11 +4,10 @@
 # left with Esc; Salir (and, in a second run, Esc) clearing the screen and leaving the
 # farewell line in the terminal after the program has ended; --help in Spanish.
 #   usage: dispatcher_tmux.sh BIN_DIR      (the build's bin/, or the build directory itself;
-#          exit 77: tmux or the terminal front end missing)
+#          exit 77: tmux missing)
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
 e2e_start dispatcher "${1:?usage: dispatcher_tmux.sh BIN_DIR}" dispatcher-e2e
-e2e_needs_terminal
 
 # --help answers in the program's language, before any screen is taken.
 help=$("$PROGRAM" --help </dev/null)
@@ -27,19 +26,15 @@ selected_item() {  # prints the row (9..14) drawn black on green
   done
   echo none
 }
+selected() { [ "$(selected_item)" == "$1" ]; }
 wait_selected() {
-  local i
-  for i in $(seq 30); do [ "$(selected_item)" == "$1" ] && return 0; sleep 0.1; done
-  fail "selection on row $(selected_item), wanted row $1"
+  WAIT_STEPS=$(steps 3) until_true selected "$1" || fail "selection on row $(selected_item), wanted row $1"
 }
 # Waits for the program to end and checks what it leaves in the terminal.
 check_end() {
-  local i status after
-  for i in $(seq 100); do [ "$(info '#{pane_dead}')" == 1 ] && break; sleep 0.05; done
-  [ "$(info '#{pane_dead}')" == 1 ] || { fail "$1: dispatcher did not end"; return; }
-  # tmux 3.3 sometimes reports no status for an unreaped program; checked when reported.
-  for i in $(seq 20); do [ -n "$(info '#{pane_dead_status}')" ] && break; sleep 0.05; done
-  status=$(info '#{pane_dead_status}')
+  local status after
+  wait_for 5 pane_dead || { fail "$1: dispatcher did not end"; return; }
+  status=$(dead_status)
   [ -z "$status" ] || [ "$status" == 0 ] || fail "$1: exit status $status"
   [ "$(info '#{alternate_on}')" == 0 ] || fail "$1: terminal not given back"
   sleep 1  # the line must still be there a moment later
@@ -71,12 +66,8 @@ wait_selected 9
 
 # The brand line changes colour while the menu waits.
 brand=$(coloured_row 22)
-changed=0
-for i in $(seq 30); do
-  sleep 0.1
-  [ "$(coloured_row 22)" != "$brand" ] && { changed=1; break; }
-done
-[ "$changed" == 1 ] || fail "the brand line does not change colour: $brand"
+brand_changed() { [ "$(coloured_row 22)" != "$brand" ]; }
+WAIT_STEPS=$(steps 3) until_true brand_changed || fail "the brand line does not change colour: $brand"
 
 # Keys: Up wraps to Salir, Down wraps back, capital H is Up, lower-case h selects FIFO.
 key Up

@@ -2,11 +2,10 @@
 # kelvarno's file tools in a real terminal (tmux at 80x25) on a temporary tree: a copy
 # with names typed fast and pasted, an accented name created on the disk, and the
 # current directory removed from another terminal while a dialog is open.
-#   usage: filetools_tmux.sh BIN_DIR      (exit 77: tmux or the terminal front end missing)
+#   usage: filetools_tmux.sh BIN_DIR      (exit 77: tmux missing)
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
 e2e_start kelvarno "${1:?usage: filetools_tmux.sh BIN_DIR}" filetools-e2e
-e2e_needs_terminal
 
 TARGET=f
 TREE="$WORK/arbol"

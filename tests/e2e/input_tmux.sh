@@ -23,11 +23,12 @@ mouse_flag() { info '#{mouse_any_flag}'; }
 kelvarno() {  # session name, settings, arguments
   TARGET=$1
   T new-session -d -x 80 -y 25 -s "$1" \
-    "cd $WORK && env PC_FRONTEND=terminal PC_SOUND=off LANG=C.UTF-8 $2 $PROGRAM $3; sleep 60"
+    "cd $WORK && env PC_FRONTEND=terminal PC_SOUND=off LANG=C.UTF-8 $2 $PROGRAM $3$HOLD"
   wait_row 10 "Versión 4.0" || return 1
   key Enter
   wait_row 1 "Directorio Archivo Kelvarno Datos del Sist. Acerca"
-  sleep 0.3
+  # The menu's help line comes once it reads keys (and the mouse, where it has one).
+  wait_row 24 " SE MUESTRA TODO LO QUE SE PUEDE HACER CON UN Directorio"
 }
 
 # ------------------------------------------------------------ mouse reporting
@@ -43,15 +44,13 @@ kelvarno k "" ""
 # Held on "Kelvarno" it opens the list; held on "Despachador de procesos" it opens the
 # sub-list, whose "Metodo SPF" is under the pointer: that one waits for a new press.
 press 26 1
-sleep 0.4
 wait_row 3 "Despachador de procesos"
 release 26 1
-sleep 0.3
+sleep 0.3  # the buttons are polled: a release must be seen up before the next press
 press 30 3
-sleep 0.5
 wait_row 3 "Metodo SPF"
 release 30 3
-sleep 1
+sleep 1  # a held press that ran the entry would have done it by now
 [[ "$(row 3)" == *"Metodo SPF"* && "$(row 4)" == *"Metodo FIFO"* ]] ||
   fail "the sub-list did not stay open: the held press ran an entry: $(row 3)"
 key Escape
@@ -61,15 +60,16 @@ wait_row 24 " Programas de Teoria y Kelvarno"
 # "COPIAR ARCHIVO": both names and their Enters in one paste of 70 keys.
 echo hola >"$WORK/origen_con_un_nombre_largo.txt"
 key Left
-sleep 0.2
+wait_row 24 " MANIPULADOR DE ARCHIVOS"
 key Down
 wait_row 3 "COPIAR ARCHIVO"
 key Enter
 wait_row 13 "Arch. a Copiar:"
-sleep 0.5
+# The entry field is up once the panel's last figure is written.
+wait_row 19 "Fecha:  2/3/2026"
 T set-buffer "$(printf 'origen_con_un_nombre_largo.txt\rcopia_de_un_nombre_largo.txt\r')"
 T paste-buffer -t k
-for i in $(seq 100); do [ -f "$WORK/copia_de_un_nombre_largo.txt" ] && break; sleep 0.05; done
+until_true test -f "$WORK/copia_de_un_nombre_largo.txt"
 cmp -s "$WORK/origen_con_un_nombre_largo.txt" "$WORK/copia_de_un_nombre_largo.txt" ||
   fail "the pasted copy was not made: $(ls "$WORK")"
 T kill-session -t k
@@ -79,17 +79,17 @@ T kill-session -t k
 socat pty,raw,echo=0,link="$WORK/com_a" pty,raw,echo=0,link="$WORK/com_b" 2>/dev/null &
 socat_pid=$!
 trap 'kill $socat_pid 2>/dev/null; T kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
-for i in $(seq 50); do [ -e "$WORK/com_b" ] && break; sleep 0.05; done
+wait_for 3 test -e "$WORK/com_b"
 cat "$WORK/com_b" >"$WORK/line" 2>/dev/null &
 TARGET=p
 T new-session -d -x 80 -y 25 -s p \
-  "env PC_FRONTEND=terminal PC_SOUND=off PC_SPEED=4 PC_COM1=$WORK/com_a LANG=C.UTF-8 $PARLIX; sleep 60"
+  "env PC_FRONTEND=terminal PC_SOUND=off PC_SPEED=4 PC_COM1=$WORK/com_a LANG=C.UTF-8 $PARLIX$HOLD"
 wait_row 24 "[Esc]=Salir." 20
-sleep 1.5
 text=$(for i in $(seq 0 199); do printf "\\$(printf '%03o' $((97 + i % 26)))"; done)
 T set-buffer "$text"
 T paste-buffer -t p
-for i in $(seq 100); do [[ "$(cat "$WORK/line")" == *"$text" ]] && break; sleep 0.05; done
+line_has_text() { [[ "$(cat "$WORK/line")" == *"$text" ]]; }
+until_true line_has_text
 [[ "$(cat "$WORK/line")" == *"$text" ]] || fail "the line got $(tr -d '@ ' <"$WORK/line" | wc -c) of 200 pasted characters"
 wait_row 3 " ${text:0:78}"
 

@@ -4,7 +4,7 @@
 # brings the demo back with the clock at column 69 of row 1; F2 asks for the step delay;
 # Esc leaves through the confirmation (and the repeat prompt of the philosophers) and
 # the menu comes back as it was.
-#   usage: kelvarno_demos_tmux.sh BIN_DIR      (exit 77: tmux or the terminal front end missing)
+#   usage: kelvarno_demos_tmux.sh BIN_DIR      (exit 77: tmux missing)
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
 e2e_start kelvarno "${1:?usage: kelvarno_demos_tmux.sh BIN_DIR}" kelvarno-demos-e2e

@@ -4,7 +4,7 @@
 # editing, the cursor shown, no mouse reports); Ctrl-C inside the shell ends the shell's
 # command and never kelvarno; "exit" brings back the menu and the ticking clock; a "cd"
 # made there is where the next visit starts.
-#   usage: kelvarno_shell_tmux.sh BIN_DIR      (exit 77: tmux or the terminal front end missing)
+#   usage: kelvarno_shell_tmux.sh BIN_DIR      (exit 77: tmux missing)
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
 e2e_start kelvarno "${1:?usage: kelvarno_shell_tmux.sh BIN_DIR}" kelvarno-shell-e2e
@@ -38,7 +38,9 @@ wait_row 5 "hola mundo"
 [ "$(row 5)" == "hola mundo" ] || fail "line editing: '$(row 5)'"
 # Ctrl-C ends the shell's command, not kelvarno.
 key 'sleep 30' Enter
-sleep 0.3
+# The shell has started the command (the pane runs kelvarno, which runs the shell).
+shell_pid=$(pgrep -P "$(info '#{pane_pid}')" | head -1)
+wait_for 5 pgrep -x sleep -P "$shell_pid" >/dev/null || fail "the shell did not start sleep"
 key C-c
 wait_row 8 "dos>"
 [ "$(info '#{pane_dead}')" != 1 ] || fail "Ctrl-C ended kelvarno"
@@ -50,8 +52,8 @@ wait_row 1 "Directorio Archivo Kelvarno Datos del Sist. Acerca"
 wait_row 4 "║   Vostrelia   ║"
 clock1=$(row 1 | cut -c69-76)
 [[ "$clock1" =~ ^10:0[0-9]\.[0-5][0-9]$ ]] || fail "clock at column 69: '$clock1'"
-sleep 1.2
-[ "$(row 1 | cut -c69-76)" != "$clock1" ] || fail "the clock does not tick after the shell"
+clock_moved() { [ "$(row 1 | cut -c69-76)" != "$clock1" ]; }
+WAIT_STEPS=$(steps 3) until_true clock_moved || fail "the clock does not tick after the shell"
 [ "$(info '#{alternate_on}#{mouse_any_flag}#{cursor_flag}')" == "110" ] ||
   fail "screen, mouse or hidden cursor not taken back: $(info 'alt=#{alternate_on} mouse=#{mouse_any_flag} cursor=#{cursor_flag}')"
 

@@ -4,11 +4,10 @@
 # click; an idle menu that does not spin a core; the end from "TERMINAR PROGRAMA "
 # leaving its credit line and the elapsed time in the terminal.
 #   usage: kelvarno_tmux.sh BIN_DIR      (the build's bin/, or the build directory itself;
-#          exit 77: tmux or the terminal front end missing)
+#          exit 77: tmux missing)
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
 e2e_start kelvarno "${1:?usage: kelvarno_tmux.sh BIN_DIR}" kelvarno-e2e
-e2e_needs_terminal
 
 TARGET=k
 # A click as the terminal reports it (SGR 1006 press and release, 1-based cell),
@@ -31,9 +30,8 @@ wait_row 4 "║   Vostrelia   ║"
 [[ "$(row 12)" == "░░░░░░░░░░░░░░░░░║"* ]] || fail "background: $(row 12)"
 clock1=$(row 1 | cut -c69-76)
 [[ "$clock1" =~ ^10:0[0-9]\.[0-5][0-9]$ ]] || fail "clock at column 69: '$clock1'"
-sleep 1.2
-clock2=$(row 1 | cut -c69-76)
-[ "$clock1" != "$clock2" ] || fail "the clock does not tick: '$clock1'"
+clock_moved() { [ "$(row 1 | cut -c69-76)" != "$clock1" ]; }
+WAIT_STEPS=$(steps 3) until_true clock_moved || fail "the clock does not tick: '$clock1'"
 
 key Enter
 wait_row 5 "║    Kelvarno   ║"
@@ -79,12 +77,8 @@ wait_row 3 "CAMBIAR DIRECTORIO"
 key Up
 wait_row 24 " SE FINALIZA TOTALMENTE EL PROGRAMA"
 key Enter
-for i in $(seq 100); do [ "$(info '#{pane_dead}')" == 1 ] && break; sleep 0.05; done
-[ "$(info '#{pane_dead}')" == 1 ] || fail "kelvarno did not end"
-# tmux 3.3 sometimes leaves the ended program unreaped and then reports no status;
-# the status is checked whenever it is reported (the headless scenarios always do).
-for i in $(seq 20); do [ -n "$(info '#{pane_dead_status}')" ] && break; sleep 0.05; done
-status=$(info '#{pane_dead_status}')
+wait_for 5 pane_dead || fail "kelvarno did not end"
+status=$(dead_status)
 [ -z "$status" ] || [ "$status" == 0 ] || fail "exit status $status"
 [ "$(info '#{alternate_on}#{mouse_any_flag}')" == "00" ] || fail "terminal not given back"
 after=$(pane -S -40)  # with the scrollback: the text may have scrolled up a line

@@ -3,11 +3,10 @@
 # draws forced. One run from the introduction to the repeat prompt, keys other than S,
 # N and Esc ignored there, N back to the menu; a second run left with Esc during the
 # figures, and the menu answers again.
-#   usage: memory_tmux.sh BIN_DIR      (exit 77: tmux or the terminal front end missing)
+#   usage: memory_tmux.sh BIN_DIR      (exit 77: tmux missing)
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
 e2e_start kelvarno "${1:?usage: memory_tmux.sh BIN_DIR}" memory-e2e
-e2e_needs_terminal
 
 TARGET=m
 # Five processes of 1 s, classes A A M M A, every block draw and caption 0.
@@ -47,7 +46,7 @@ wait_row 18 "Desea Repetir el Proceso de Quantum_Prioridades?  [S/N]" 20
 [[ "$(row 13)" == *"  640Kb Consumido "* ]] || fail "review line: $(row 13)"
 [[ "$(row 15)" == *" 100% Procesos Revisados ═══════════"* ]] || fail "review end: $(row 15)"
 key x Enter q
-sleep 0.5
+sleep 0.5  # time for a wrong key to be taken, which must not happen
 [[ "$(row 18)" == *"Desea Repetir"* ]] || fail "the prompt took another key: $(row 18)"
 key n
 wait_row 24 " Programas de Teoria y Kelvarno"
@@ -61,7 +60,7 @@ open_simulation
 wait_row 25 "#1=" 20
 # On a loaded machine the figures can be over before the Esc arrives, and the Enter
 # pause after them drops it: then go on past the pause and press Esc again.
-for _ in $(seq 100); do
+for _ in $(seq "$(steps 5)"); do  # tries 0.2 s apart: 20 s
   [[ "$(row 24)" == *" Programas de Teoria y Kelvarno"* ]] && break
   [[ "$(row 18)" == *"Pulse [ENTER]"* ]] && key Enter
   key Escape

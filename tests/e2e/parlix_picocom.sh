@@ -17,10 +17,16 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; echo "--- parlix stderr:"; cat "$dir/stderr" 2>/dev/null; echo "--- parlix screens:"; tail -n 30 "$dir/screens" 2>/dev/null;
          echo "--- picocom:"; tmux -L "$sock" capture-pane -p -t picocom 2>/dev/null; exit 1; }
 
-# Waits up to $1 tenths of a second for a command to succeed.
+# Waits up to $1 tenths of a second (times PC_TEST_TIMEOUT_FACTOR, default 1) for a
+# command to succeed; gives up at once when parlix has ended.
 wait_for() {
-  local n=$1; shift
-  for ((i = 0; i < n; i++)); do "$@" && return 0; sleep 0.1; done
+  local n
+  n=$(awk -v n="$1" -v f="${PC_TEST_TIMEOUT_FACTOR:-1}" 'BEGIN { n = int(n * f); print n < 1 ? 1 : n }'); shift
+  for ((i = 0; i < n; i++)); do
+    "$@" && return 0
+    kill -0 "$parlix_pid" 2>/dev/null || { "$@"; return; }
+    sleep 0.1
+  done
   return 1
 }
 picocom_shows() { tmux -L "$sock" capture-pane -p -t picocom | grep -qF "$1"; }
@@ -38,7 +44,8 @@ tmux -L "$sock" set-option -g escape-time 25 >/dev/null
 
 wait_for 200 picocom_shows "desde parlix" || fail "what parlix sent did not reach picocom"
 tmux -L "$sock" send-keys -t picocom "hola picocom" Enter
-sleep 1
+# The line is taken once parlix shows its receive banner (and dumps that screen).
+wait_for 100 grep -qF "Receive[Recibido]<-Puerto 01" "$dir/screens" || fail "parlix did not receive the line"
 tmux -L "$sock" send-keys -t picocom Escape
 
 wait_for 300 bash -c "! kill -0 $parlix_pid 2>/dev/null" || fail "parlix did not end"

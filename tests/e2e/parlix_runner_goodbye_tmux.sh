@@ -18,13 +18,9 @@ chmod +x "$WORK/prog.sh"
 braille_rows() { pane | LC_ALL=C grep -c $'\xe2[\xa0-\xa3]'; }
 # Waits up to $2 seconds for the program's end, which the session's shell reports (tmux
 # may scroll that line into the history when it marks the pane dead).
+ended_with() { pane -S -50 | grep -q "status=$1"; }
 wait_end() {
-  local i
-  for i in $(seq $((${2:-10} * 20))); do
-    pane -S -50 | grep -q "status=$1" && return 0
-    sleep 0.05
-  done
-  fail "no status=$1 at the end: $(pane -S -50)"
+  wait_for "${2:-10}" ended_with "$1" || fail "no status=$1 at the end: $(pane -S -50)"
 }
 
 # The runner.
@@ -53,16 +49,11 @@ wait_end 0 5
 # The goodbye: Braille cells in the middle rows, then the text screen, cleared.
 TARGET=g
 e2e_session g "$WORK" "PC_SOUND=off LANG=C.UTF-8 $PROGRAM --adios; echo status=\$?"
-braille=
-for i in $(seq 60); do
-  [ "$(braille_rows)" -ge 4 ] && { braille=yes; break; }
-  sleep 0.05
-done
-[ -n "$braille" ] || fail "no goodbye in Braille cells, four rows or more: $(pane)"
+braille_at_least() { [ "$(braille_rows)" -ge "$1" ]; }
+until_true braille_at_least 4 || fail "no goodbye in Braille cells, four rows or more: $(pane)"
 # A larger window: the picture drawn again, larger.
 T resize-window -t g -x 120 -y 40
-sleep 0.6
-[ "$(braille_rows)" -ge 6 ] || fail "the goodbye is not drawn again larger: $(pane)"
+until_true braille_at_least 6 || fail "the goodbye is not drawn again larger: $(pane)"
 wait_end 0 10
 [ "$(braille_rows)" == 0 ] || fail "Braille cells left behind"
 

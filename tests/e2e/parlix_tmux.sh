@@ -18,9 +18,19 @@ trap cleanup EXIT
 T() { tmux -L "$sock" "$@"; }
 pane() { T capture-pane -p -t "$1"; }
 fail() { echo "FAIL ($cable): $*"; for s in a b; do echo "--- $s:"; pane $s 2>/dev/null; done; exit 1; }
+# Tenths of a second, times PC_TEST_TIMEOUT_FACTOR (default 1) for a loaded machine.
+tenths() { awk -v n="$1" -v f="${PC_TEST_TIMEOUT_FACTOR:-1}" 'BEGIN { n = int(n * f); print n < 1 ? 1 : n }'; }
+# A program that ends before the script ends it (ENDING unset) fails every wait at once.
+ENDING=
+ended_early() { [ -z "$ENDING" ] && compgen -G "$dir/*.status" >/dev/null; }
 wait_for() {  # tenths of a second, command
-  local n=$1; shift
-  for ((i = 0; i < n; i++)); do "$@" && return 0; sleep 0.1; done
+  local n
+  n=$(tenths "$1"); shift
+  for ((i = 0; i < n; i++)); do
+    "$@" && return 0
+    ended_early && { echo "a program ended: $(cat "$dir"/*.status)"; return 1; }
+    sleep 0.1
+  done
   return 1
 }
 shows() { pane "$1" | grep -qF -- "$2"; }
@@ -31,7 +41,8 @@ expect_row() {  # pane, row, the text from column 1 up to a blank or the row's e
 }
 start() {  # session, COM1
   T new-session -d -s "$1" -x 80 -y 25 \
-    "PC_COM1=$2 PC_SPEED=4 PC_SOUND=off TERM=xterm-256color $bin/parlix 2>$dir/$1.err; echo status=\$? >$dir/$1.status; sleep 60"
+    "PC_COM1=$2 PC_SPEED=4 PC_SOUND=off TERM=xterm-256color $bin/parlix 2>$dir/$1.err; echo status=\$? >$dir/$1.status"
+  ENDING=
 }
 type_line() {  # session, text: the line, Enter, and the banner seen on both sides
   T send-keys -t "$1" -l "$2"
@@ -55,7 +66,6 @@ expect_idle() {  # session, what it is doing
 opening_ends() {
   wait_for 100 shows a "[Esc]=Salir." && wait_for 100 shows b "[Esc]=Salir." || fail "opening screens"
   wait_for 100 bash -c "! tmux -L $sock capture-pane -p -t a | grep -qF '!Listo'" || fail "opening never ends"
-  sleep 0.5
 }
 
 chat() {
@@ -81,6 +91,7 @@ chat() {
   T send-keys -t a Escape
   wait_for 100 shows a "Pulse <ENTER> Para Continuar" || fail "no exit screen on A"
   wait_for 100 shows b "SE DESCONECTO LA OTRA PC...OPRIME ENTER" || fail "no exit screen on B"
+  ENDING=1
   T send-keys -t a Enter
   T send-keys -t b Enter
   wait_for 100 test -e "$dir/a.status" && wait_for 100 test -e "$dir/b.status" || fail "the programs did not end"
@@ -116,6 +127,7 @@ start_tcp_pair
 opening_ends
 type_line b "uno"
 expect_row a 3 " uno"
+ENDING=1
 kill -TERM "$(parlix_pid b)"
 wait_for 50 test -e "$dir/b.status" || fail "B did not end on SIGTERM"
 expect_idle a "on a line whose peer has gone"

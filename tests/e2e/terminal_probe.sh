@@ -9,15 +9,7 @@ source "$(dirname "$0")/lib/tmux.sh"
 e2e_start screen_probe "${1:?usage: terminal_probe.sh BIN_DIR}" terminal-probe
 PROBE=$PROGRAM
 TARGET=probe
-wait_pane() {
-  local i
-  for i in $(seq 100); do
-    [[ "$(pane)" == *"$1"* ]] && return 0
-    sleep 0.05
-  done
-  fail "pane: wanted '$1'"; pane
-  return 1
-}
+wait_pane() { wait_screen "$1" 5; }
 
 start_probe() {  # TERM inside tmux, then what the probe's standard input is
   local input=${2:-}
@@ -26,7 +18,7 @@ set -g default-terminal "$1"
 set -g escape-time 25
 CONF
   mkdir -p "$WORK/run"
-  T new-session -d -x 80 -y 25 -s probe "env PC_FRONTEND=terminal LANG=C.UTF-8 PC_SOUND=off XDG_RUNTIME_DIR=$WORK/run $PROBE $input; echo probe-status=\$?; stty -a | grep -q \" icanon \" && echo tty-cooked; sleep 60"
+  T new-session -d -x 80 -y 25 -s probe "env PC_FRONTEND=terminal LANG=C.UTF-8 PC_SOUND=off XDG_RUNTIME_DIR=$WORK/run $PROBE $input; s=\$?; stty -a | grep -q \" icanon \" && echo tty-cooked; (exit \$s)$HOLD"
   # (resize-window below switches the window to a manual size by itself)
   wait_row 25 "Ctrl+X termina" || { echo "the probe did not come up"; exit 1; }
 }
@@ -91,7 +83,7 @@ wait_row 10 "cursor (bloque)"
 [ "$(info '#{cursor_flag}')" == 1 ] || fail "block cursor not shown"
 key 2 03 32
 wait_row 10 "cursor (linea)"
-sleep 0.2
+wait_for 3 grep -q $'\e\\[3 q' "$WORK/output"
 grep -q $'\e\\[1 q' "$WORK/output" || fail "no block cursor shape sent"
 grep -q $'\e\\[3 q' "$WORK/output" || fail "no underline cursor shape sent"
 T pipe-pane -t probe
@@ -128,7 +120,8 @@ wait_row 21 "col=80 fila=25 botones=0"
 # LED indicators: in the title at 80x25, below the screen when there is room.
 [[ "$(info '#{pane_title}')" == *"○ Bloq Mayús"* ]] || fail "title: $(info '#{pane_title}')"
 key 4 05 34
-for i in $(seq 40); do [[ "$(info '#{pane_title}')" == *"● Bloq Mayús"* ]] && break; sleep 0.05; done
+caps_lit() { [[ "$(info '#{pane_title}')" == *"● Bloq Mayús"* ]]; }
+WAIT_STEPS=$(steps 2) until_true caps_lit
 [[ "$(info '#{pane_title}')" == *"● Bloq Mayús"* ]] || fail "caps lock not lit in title: $(info '#{pane_title}')"
 T resize-window -t probe -x 80 -y 26
 wait_row 26 "○ Bloq Num   ● Bloq Mayús   ○ Bloq Despl"
@@ -153,8 +146,8 @@ sleep 0.3
 
 # The end: the terminal is given back and the last screen's text stays.
 T send-keys -t probe C-x
-wait_pane "probe-status=0"
 wait_pane "tty-cooked"
+wait_pane "[status 0]"
 [ "$(info '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{cursor_flag}')" == "0001" ] ||
   fail "terminal not restored: alternate, mouse, sgr, cursor = $(info '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{cursor_flag}')"
 after=$(pane -S -30)
@@ -182,8 +175,8 @@ start_probe tmux-256color "</dev/null"
 n=0
 key F3 3D 00; key C-Right 74 00
 T send-keys -t probe C-x
-wait_pane "probe-status=0"
 wait_pane "tty-cooked"
+wait_pane "[status 0]"
 T kill-server
 
 # ---------------------------------------------------------------- signals
@@ -196,8 +189,8 @@ for sig in TERM HUP SEGV; do
   pid=$(pgrep -P "$(info '#{pane_pid}')" screen_probe)
   [ -n "$pid" ] || { fail "SIG$sig: no probe process"; T kill-server; continue; }
   kill -"$sig" "$pid"
-  wait_pane "probe-status=$((128 + $(kill -l "$sig")))"
   wait_pane "tty-cooked"
+  wait_pane "[status $((128 + $(kill -l "$sig")))]"
   [ "$(info '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{cursor_flag}')" == "0001" ] ||
     fail "SIG$sig: terminal not restored: $(info '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{cursor_flag}')"
   T kill-server
@@ -224,7 +217,7 @@ T send-keys -t probe -R
 T clear-history -t probe
 kill -CONT "$pid"
 set_up_again "SIGCONT"
-wait_pane "probe-status=0"
+wait_pane "[status 0]"
 T kill-server
 
 # Stopped from outside (SIGTSTP) under a shell with job control, as a user's: the

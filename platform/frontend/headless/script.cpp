@@ -127,7 +127,7 @@ bool ParseScript(const std::string& text, Script& out, std::string& error, const
       }
       auto cp = cp437::FromUtf8(inner, false);
       if (!cp) {
-        error = source + ": step " + ShownValue(tok) + " tiene un carácter que no existe en la página de códigos 437";
+        error = source + ": el paso " + ShownValue(tok) + " tiene un carácter que no existe en la página de códigos 437";
         return false;
       }
       st.kind = Step::Kind::Text;

@@ -1,8 +1,8 @@
 # Sourced by the end-to-end scripts: finds the program under test, skips (status 77)
-# where tmux or the terminal front end is missing, and gives each script a private tmux
-# server that goes away with it.
+# where tmux is missing, and gives each script a private tmux server that goes away
+# with it. Every wait gives up after its time times PC_TEST_TIMEOUT_FACTOR (default 1),
+# or at once when the program has ended.
 #   e2e_start NAME BIN_DIR SOCKET_PREFIX   sets PROGRAM, WORK, SOCKET; T runs tmux there
-#   e2e_needs_terminal                      skips where the terminal front end is not built
 #   e2e_session NAME DIR COMMAND            an 80x25 session running COMMAND in DIR
 
 FAILS=0
@@ -31,17 +31,8 @@ CONF
   trap 'T kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
 }
 
-e2e_needs_terminal() {
-  if PC_FRONTEND=terminal "$PROGRAM" </dev/null 2>&1 | grep -q "frente de terminal no está disponible"; then
-    echo "the terminal front end is not built yet: skipped"
-    exit 77
-  fi
-}
-
 e2e_session() {
-  T new-session -d -x 80 -y 25 -s "$1" -c "$2" "$3"
-  sleep 0.3
-  T has-session -t "$1" 2>/dev/null || { echo "FAIL: tmux did not start"; exit 1; }
+  T new-session -d -x 80 -y 25 -s "$1" -c "$2" "$3" || { echo "FAIL: tmux did not start"; exit 1; }
 }
 
 # Reading and typing into the session named by $TARGET.
@@ -67,6 +58,22 @@ until_true() {
     sleep 0.05
   done
   return 1
+}
+# Waits up to $1 seconds (times the factor) for command "${@:2}", whatever the pane does.
+wait_for() {
+  local i
+  for i in $(seq "$(steps "$1")"); do
+    "${@:2}" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+pane_dead() { [ "$(info '#{pane_dead}' 2>/dev/null)" == 1 ]; }
+# The status of an ended program; tmux 3.3 sometimes leaves the ended program unreaped
+# and then reports none (empty): check it whenever it is reported.
+dead_status() {
+  wait_for 1 test -n "$(info '#{pane_dead_status}')"
+  info '#{pane_dead_status}'
 }
 row_has() { [[ "$(row "$1")" == *"$2"* ]]; }
 pane_has() { [[ "$(pane -J)" == *"$1"* ]]; }  # -J: a line the terminal wrapped is one line
