@@ -70,12 +70,19 @@ pc_build_web() {
   flock 8
   local want=""
   [ -n "${PC_WERROR:-}" ] && want=$([ "$PC_WERROR" = 1 ] && echo ON || echo OFF)
+  local said=""
+  if [ ! -f build-web/CMakeCache.txt ]; then
+    echo "Compilando… (la primera vez tarda unos minutos; las siguientes, solo lo que cambió)" >&2
+    said=1
+  fi
   if [ ! -f build-web/CMakeCache.txt ] || { [ -n "$want" ] && ! grep -q "PC_WERROR:BOOL=$want" build-web/CMakeCache.txt; }; then
     emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DPC_HERSHEY_SOURCE="$hershey" ${want:+-DPC_WERROR=$want} \
       >build-web/.configure.log 2>&1 || { cat build-web/.configure.log >&2; return 1; }
   fi
-  cmake --build build-web -j "$(nproc 2>/dev/null || echo 2)" >build-web/.build.log 2>&1 ||
-    { cat build-web/.build.log >&2; return 1; }
+  local rc=0
+  cmake --build build-web -j "$(nproc 2>/dev/null || echo 2)" 2>&1 | pc_watch_build build-web/.build.log "$said" ||
+    rc=${PIPESTATUS[0]}
+  [ "$rc" -eq 0 ] || { cat build-web/.build.log >&2; return 1; }
   flock -u 8
   exec 8>&-
 }
