@@ -3,6 +3,7 @@
 #include <string>
 
 #include "filetools/dialog.h"
+#include "toolkit/screen.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/heap.h"
@@ -57,7 +58,9 @@ bool DiskStatusPanel(DialogState& state, const PanelLayout& layout, bool whole) 
   if (pc::dos::GetCurDir(dir) == 0) lastRead = dir;
   state.currentDirectory.Assign(lastRead);
   Put(32, 12, std::string(size_t(layout.blanks), ' '));
-  Put(32, 12, FittedDirectory(state.currentDirectory.View(), layout) + ">");
+  // Cut from the whole directory, not from the record's 255 characters; written as
+  // glyphs, so a new line in a name is its glyph and does not move the text.
+  toolkit::WriteAt(32, 12, 14, 1, FittedDirectory(lastRead, layout) + ">");
 
   const pc::dos::Time t = pc::dos::GetTime();
   Put(52, 18, std::to_string(t.hour) + ":" + TwoDigits(t.minute) + "." + TwoDigits(t.second));

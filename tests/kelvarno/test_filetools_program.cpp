@@ -664,4 +664,32 @@ TEST_F(FileTools, LongDirectoriesInThePanel) {
   EXPECT_EQ(Dump(change, 0).Text(32, 12, 40), "..." + deep.substr(deep.size() - 35) + ">║");
 }
 
+// Past 255 characters the panel still ends with the directory's real end; a new line
+// in a name is shown as its glyph, as the other control characters are.
+TEST_F(FileTools, DirectoriesLongerThanATextOrWithANewLine) {
+  std::string deep = Cwd();
+  for (int level = 1; deep.size() < 300; ++level) {
+    deep += "/nivel_" + std::to_string(level) + "_abcdefghij";
+    fs::create_directory(deep);
+  }
+  deep += "/FINAL_DIR";
+  fs::create_directory(deep);
+  const std::string hostile = Cwd() + "/hostile\nnl";
+  fs::create_directory(hostile);
+  struct Case {
+    std::string dir, shown;
+  } cases[] = {
+      {deep, "..." + deep.substr(deep.size() - 35) + ">║"},
+      {hostile, Cwd() + "/hostile◙nl> "},
+  };
+  for (const Case& c : cases) {
+    fs::current_path(c.dir);
+    const auto r = Run(command::ChangeDir, "idle dump Esc");
+    fs::current_path(dir_);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const int cells = int(std::count_if(c.shown.begin(), c.shown.end(), [](char b) { return (b & 0xC0) != 0x80; }));
+    EXPECT_EQ(Dump(r, 0).Text(32, 12, cells), c.shown) << Dump(r, 0).ToString();
+  }
+}
+
 }  // namespace
