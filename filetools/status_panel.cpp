@@ -29,8 +29,7 @@ std::string TwoDigits(int n) { return std::string(1, char('0' + n / 10 % 10)) + 
 // whole text, or its end after "..." when it would run past the box.
 std::string FittedDirectory(std::string_view dir, const PanelLayout& layout) {
   if (layout.cutAt33) return std::string(dir.substr(0, 33));
-  if (dir.size() <= kDirectoryRoom) return std::string(dir);
-  return "..." + std::string(dir.substr(dir.size() - (kDirectoryRoom - 3)));
+  return pc::dos::FitDirectory(dir, kDirectoryRoom);
 }
 
 }  // namespace
