@@ -122,6 +122,17 @@ void EndToEnd() {
   close(master);
 }
 
+// write() calls this process has made so far.
+long WriteCalls() {
+  FILE* f = std::fopen("/proc/self/io", "r");
+  long n = -1;
+  char line[128];
+  while (f && std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "syscw: %ld", &n) == 1) break;
+  if (f) std::fclose(f);
+  return n;
+}
+
 void FrameCost() {
   winsize ws{};
   ws.ws_row = 25;
@@ -159,17 +170,22 @@ void FrameCost() {
   state.cells = cells;
   std::vector<double> full, oneCell, same;
   size_t fullBytes = 0, sameBytes = 0;
+  long fullWrites = 0, oneWrites = 0;
   constexpr int kFrames = 200;
   for (int f = 0; f < kFrames; ++f) {
     for (int i = 0; i < pc::video::kBytes; i += 2) cells[i] = uint8_t(0xB0 + (i / 2 + f) % 48), cells[i + 1] = uint8_t(f * 7 + i);
     double t = NowMs();
+    long w = WriteCalls();
     screen->Present(state);
     full.push_back(NowMs() - t);
+    fullWrites += WriteCalls() - w;
     fullBytes += settle();
     cells[pc::video::Offset(1, 1 + f % 25)] ^= 1;
     t = NowMs();
+    w = WriteCalls();
     screen->Present(state);
     oneCell.push_back(NowMs() - t);
+    oneWrites += WriteCalls() - w;
     settle();
     t = NowMs();
     screen->Present(state);
@@ -183,6 +199,8 @@ void FrameCost() {
   Stats("Present, nothing changed", same);
   std::printf("%-44s %zu bytes a frame\n", "bytes, every cell changed (256 colours):", fullBytes / kFrames);
   std::printf("%-44s %zu bytes in %d frames\n", "bytes, nothing changed:", sameBytes, kFrames);
+  std::printf("%-44s %.2f every cell changed, %.2f one cell changed\n", "write() calls a frame:",
+              double(fullWrites) / kFrames, double(oneWrites) / kFrames);
   screen.reset();
   fclose(out);
   fclose(in);

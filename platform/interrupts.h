@@ -21,4 +21,17 @@ bool InHandler();
 
 inline constexpr double kTicksPerSecond = 18.2065;
 
+// A timer hook's forecast, asked (outside any tick, changing nothing) before the machine
+// sleeps: after how many ticks, counted from the last one delivered, the hook next
+// changes anything besides its own counters (1: already on the next tick). The ticks
+// before that one still all reach the hook, in order, with the tick count and the time
+// of day each would have had; only late, together, when the machine wakes. While every
+// hook in the timer chain has a forecast, a waiting program sleeps until the nearest;
+// else it wakes on every tick. nullptr takes a hook's forecast back.
+using Forecast = uint32_t (*)();
+void SetForecast(Handler hook, Forecast forecast);
+// For a forecast: ticks from the last one delivered to the first at which this
+// program's DOS time of day has reached hour:minute:second (the next such moment).
+uint32_t TicksUntil(int hour, int minute, int second);
+
 }  // namespace pc::irq

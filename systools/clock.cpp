@@ -1,5 +1,6 @@
 #include "systools/clock.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/bios.h"
@@ -46,19 +47,39 @@ void TwoDigits(char* out, int value) {
   out[1] = static_cast<char>('0' + value % 10);
 }
 
-void Tick() {
-  if (OnScreen() && ClockVisible) {
-    int hour, minute, second, hundredths;
-    pc::bios::TimeOfDay(hour, minute, second, hundredths);
-    char text[kCells] = {0, 0, ':', 0, 0, '.', 0, 0};
-    TwoDigits(text, hour);
-    TwoDigits(text + 3, minute);
-    TwoDigits(text + 6, second);
-    uint8_t* cell = pc::video::Memory() + CellOffset();
-    for (int i = 0; i < kCells; ++i) cell[2 * i] = static_cast<uint8_t>(text[i]);
-    for (int i = 0; i < kCells; ++i) cell[2 * i + 1] = static_cast<uint8_t>(foreground + 16 * background);
+// The clock's cells for the time of day the hook reads now.
+struct Face {
+  int hour, minute, second;
+  uint8_t cells[kBytes];
+};
+
+Face Now() {
+  Face f{};
+  int hundredths;
+  pc::bios::TimeOfDay(f.hour, f.minute, f.second, hundredths);
+  char text[kCells] = {0, 0, ':', 0, 0, '.', 0, 0};
+  TwoDigits(text, f.hour);
+  TwoDigits(text + 3, f.minute);
+  TwoDigits(text + 6, f.second);
+  for (int i = 0; i < kCells; ++i) {
+    f.cells[2 * i] = static_cast<uint8_t>(text[i]);
+    f.cells[2 * i + 1] = static_cast<uint8_t>(foreground + 16 * background);
   }
+  return f;
+}
+
+void Tick() {
+  if (OnScreen() && ClockVisible) std::memcpy(pc::video::Memory() + CellOffset(), Now().cells, kBytes);
   if (savedVector) savedVector();
+}
+
+// A clock that shows the time already changes nothing before the next second.
+uint32_t Forecast() {
+  if (!(OnScreen() && ClockVisible)) return UINT32_MAX;
+  Face f = Now();
+  if (std::memcmp(pc::video::Memory() + CellOffset(), f.cells, kBytes) != 0) return 1;
+  int next = (f.hour * 60 + f.minute) * 60 + f.second + 1;
+  return pc::irq::TicksUntil(next / 3600 % 24, next / 60 % 60, next % 60);
 }
 
 }  // namespace
@@ -72,7 +93,10 @@ void ClockInstall(int16_t col, int16_t r, uint8_t fg, uint8_t bg) {
   row = r;
   foreground = fg;
   background = bg;
-  if (!ClockInstalled) HookInstall(pc::irq::kTimer, Tick, savedVector);
+  if (!ClockInstalled) {
+    HookInstall(pc::irq::kTimer, Tick, savedVector);
+    pc::irq::SetForecast(Tick, Forecast);
+  }
   ClockInstalled = true;
 }
 
@@ -96,6 +120,7 @@ void ClockMove(int16_t col, int16_t r, uint8_t fg, uint8_t bg) {
 void ClockRemove() {
   if (!ClockInstalled) return;
   HookRemove(pc::irq::kTimer, Tick);
+  pc::irq::SetForecast(Tick, nullptr);
   pc::heap::Free(saveArea);
   saveArea = nullptr;
   ClockVisible = false;

@@ -42,6 +42,9 @@ void TimerHook() {
   ++IdleTicks;
 }
 
+// The hook does nothing but count until the count reaches the threshold.
+uint32_t TimerForecast() { return uint32_t(static_cast<uint16_t>(SaverThreshold - IdleTicks)) + 1; }
+
 void BlankScreen() {
   static constexpr char kBlanks[81] = "                                                                                ";
   for (int16_t row = 1; row <= 25; ++row) toolkit::WriteAt(1, row, 15, 0, std::string_view(kBlanks, 80));
@@ -95,6 +98,7 @@ void SaverInstall(uint16_t minutes) {
   SaverThreshold = minutes >= 1 && minutes <= 10 ? static_cast<uint16_t>(minutes * kTicksPerMinute)
                                                  : static_cast<uint16_t>(5 * kTicksPerMinute);
   HookInstall(pc::irq::kTimer, TimerHook, savedTimer);
+  pc::irq::SetForecast(TimerHook, TimerForecast);
   HookInstall(pc::irq::kKeyboard, KeyboardHook, savedKeyboard);
   IdleTicks = 0;
   SaverInstalled = true;
@@ -103,6 +107,7 @@ void SaverInstall(uint16_t minutes) {
 void SaverRemove() {
   if (!SaverInstalled) return;
   HookRemove(pc::irq::kTimer, TimerHook);
+  pc::irq::SetForecast(TimerHook, nullptr);
   HookRemove(pc::irq::kKeyboard, KeyboardHook);
   SaverInstalled = false;
 }

@@ -1,14 +1,18 @@
 // Speaker output to the host's sound device through SDL2, in real time: a callback
-// renders the square wave, so a tone changes within one buffer (about 11 ms).
+// renders the square wave, so a tone changes within one buffer (about 11 ms). SDL2 is
+// loaded at run time, only when a tone must really sound: what it pulls in (the sound
+// servers' clients, X11, Wayland) costs every start some milliseconds and megabytes.
 #include "platform/host/audio.h"
 
 #ifdef PC_HAVE_SDL2
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <type_traits>
 
 #include "platform/audio/square_voice.h"
 
@@ -45,9 +49,46 @@ class QuietStderr {
   int saved_ = -1;
 };
 
+// The few SDL calls the sink makes, looked up in the versioned library.
+struct SdlApi {
+  decltype(&SDL_SetHint) SetHint = nullptr;
+  decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
+  decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
+  decltype(&SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
+  decltype(&SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
+  decltype(&SDL_LockAudioDevice) LockAudioDevice = nullptr;
+  decltype(&SDL_UnlockAudioDevice) UnlockAudioDevice = nullptr;
+  decltype(&SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
+};
+
+// Loaded once and kept: SDL's threads and handlers may outlive a closed device.
+const SdlApi* LoadSdl() {
+  static SdlApi api;
+  static bool tried = false, loaded = false;
+  if (tried) return loaded ? &api : nullptr;
+  tried = true;
+  void* lib = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (lib == nullptr) return nullptr;
+  bool all = true;
+  auto find = [&](auto& fn, const char* name) {
+    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(lib, name));
+    all = all && fn != nullptr;
+  };
+  find(api.SetHint, "SDL_SetHint");
+  find(api.InitSubSystem, "SDL_InitSubSystem");
+  find(api.QuitSubSystem, "SDL_QuitSubSystem");
+  find(api.OpenAudioDevice, "SDL_OpenAudioDevice");
+  find(api.PauseAudioDevice, "SDL_PauseAudioDevice");
+  find(api.LockAudioDevice, "SDL_LockAudioDevice");
+  find(api.UnlockAudioDevice, "SDL_UnlockAudioDevice");
+  find(api.CloseAudioDevice, "SDL_CloseAudioDevice");
+  loaded = all;
+  return loaded ? &api : nullptr;
+}
+
 class SdlSink final : public AudioSink {
  public:
-  SdlSink() = default;
+  explicit SdlSink(const SdlApi& sdl) : sdl_(sdl) {}
   ~SdlSink() override { Close(0); }
 
   bool Open() {
@@ -59,30 +100,30 @@ class SdlSink final : public AudioSink {
     want.callback = &SdlSink::Callback;
     want.userdata = this;
     // No allowed changes: SDL converts to whatever the device really takes.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    device_ = sdl_.OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) return false;
-    SDL_PauseAudioDevice(device_, 0);
+    sdl_.PauseAudioDevice(device_, 0);
     return true;
   }
 
   void Tone(unsigned hz, int64_t) override {
     if (!device_) return;
-    SDL_LockAudioDevice(device_);
+    sdl_.LockAudioDevice(device_);
     SetTone(voice_, hz);
-    SDL_UnlockAudioDevice(device_);
+    sdl_.UnlockAudioDevice(device_);
   }
   void Glide(unsigned fromHz, unsigned toHz, int64_t, int64_t lengthUs) override {
     if (!device_) return;
-    SDL_LockAudioDevice(device_);
+    sdl_.LockAudioDevice(device_);
     StartGlide(voice_, fromHz, toHz, SamplesAt(lengthUs));
-    SDL_UnlockAudioDevice(device_);
+    sdl_.UnlockAudioDevice(device_);
   }
   std::string Close(int64_t) override {
     if (!device_) return "";
     QuietStderr quiet;  // the screen may be up by now
-    SDL_CloseAudioDevice(device_);
+    sdl_.CloseAudioDevice(device_);
     device_ = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl_.QuitSubSystem(SDL_INIT_AUDIO);
     return "";
   }
 
@@ -92,6 +133,7 @@ class SdlSink final : public AudioSink {
     Render(sink->voice_, reinterpret_cast<int16_t*>(stream), size_t(len) / sizeof(int16_t));
   }
 
+  const SdlApi& sdl_;
   SDL_AudioDeviceID device_ = 0;
   SquareVoice voice_;
 };
@@ -99,13 +141,15 @@ class SdlSink final : public AudioSink {
 }  // namespace
 
 std::unique_ptr<AudioSink> OpenHostAudio() {
-  // The platform restores the terminal on signals itself; SDL must not take them.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   QuietStderr quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-  auto sink = std::make_unique<SdlSink>();
+  const SdlApi* sdl = LoadSdl();
+  if (sdl == nullptr) return nullptr;
+  // The platform restores the terminal on signals itself; SDL must not take them.
+  sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+  auto sink = std::make_unique<SdlSink>(*sdl);
   if (!sink->Open()) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl->QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   return sink;

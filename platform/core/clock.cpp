@@ -10,7 +10,7 @@ int64_t NowUs() {
   return core::NowUs();
 }
 int64_t NowMs() { return NowUs() / 1000; }
-void Delay(unsigned ms) { core::WaitUntil(core::NowUs() + int64_t(ms) * 1000); }
+void Delay(unsigned ms) { core::WaitUntil(core::ScheduleNowUs() + int64_t(ms) * 1000); }
 bool Virtual() { return core::M().settings.virtualClock; }
 
 }  // namespace pc::clock

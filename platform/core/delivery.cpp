@@ -41,10 +41,17 @@ void ResumeAfterStop() {
 }  // namespace
 
 void Resumed() { g_resumePending = 1; }
+bool ResumePending() { return g_resumePending != 0; }
 
 void DrainFrontEnd() {
   auto& m = M();
   if (!m.frontEnd) return;
+  // Ticks held back while the program slept came before this input: the hooks (the
+  // saver's idle count) get them first.
+  if (m.handlerDepth == 0) {
+    ResumeAfterStop();
+    DeliverTicksDue();
+  }
   std::vector<host::InputEvent> events;
   m.frontEnd->ReadInput(events, kBufferCapacity - BufferedKeys());
   for (auto& e : events) {

@@ -15,7 +15,12 @@ using core::M;
 namespace {
 constexpr int64_t kDayUs = int64_t(86400) * 1000000;
 // The DOS clock in µs of naive local time.
-int64_t DosNowUs() { return M().dosBaseSeconds * 1000000 + M().dosOffsetUs + core::NowUs(); }
+// Inside a timer hook, the time of the tick it is given.
+int64_t DosNowUs() {
+  auto& m = M();
+  int64_t now = m.handlerDepth > 0 && m.hookTimeUs >= 0 ? m.hookTimeUs : core::NowUs();
+  return m.dosBaseSeconds * 1000000 + m.dosOffsetUs + now;
+}
 }  // namespace
 
 Version GetVersion() { return {M().settings.dosMajor, M().settings.dosMinor}; }

@@ -78,6 +78,7 @@ void WaitingRead() {
   // still waiting for the user, and a loop on the clock alone is waiting for time.
   ++m.emptyPolls;
   if (ShouldSleep()) {
+    m.scheduleUs = -1;  // waiting of its own: what comes next starts from now
     SleepUntil(NextEventUs(NextTickUs()));
     Deliver(false);
   }
@@ -113,7 +114,8 @@ void IdlePollResult(bool found) {
   // that already waited while the program polls something else is no reason to spin.
   if (BufferedKeys() > keysBefore) sleep = false;
   if (sleep) {
-    int64_t until = NextEventUs(NextTickUs());
+    m.scheduleUs = -1;
+    int64_t until = NextEventUs(NextNeededTickUs());
     SleepUntil(until);
     Deliver(idle);
   }
@@ -135,6 +137,7 @@ void WaitUntil(int64_t untilUs) {
     if (now >= untilUs) break;
     SleepUntil(NextEventUs(untilUs));
   }
+  m.scheduleUs = untilUs;
 }
 
 void WaitForKey() {
@@ -148,14 +151,15 @@ void WaitForKey() {
     }
     EndOfScriptCheck(true);
     CheckTimeLimit();
-    SleepUntil(NextEventUs(NextTickUs()));
+    m.scheduleUs = -1;
+    SleepUntil(NextEventUs(NextNeededTickUs()));
   }
 }
 
 void TrackHookDrawing(const std::array<uint8_t, video::kBytes>& before) {
   // What a hook draws (the clock) is not the foreground drawing between polls.
   auto& m = M();
-  if (m.pollStreak == 0) return;
+  if (m.pollStreak == 0 || std::memcmp(m.vram.data(), before.data(), video::kBytes) == 0) return;
   for (int i = 0; i < video::kBytes; ++i)
     if (m.vram[i] != before[i]) m.streakVram[i] = m.vram[i];
 }

@@ -7,6 +7,7 @@
 
 #include "platform/bios.h"
 #include "platform/core/machine_internal.h"
+#include "platform/core/machine_parts.h"
 #include "platform/core/state.h"
 
 namespace pc::core {
@@ -58,14 +59,55 @@ void InstallBiosVectors() {
   auto& m = M();
   m.vectors[irq::kTimer] = &BiosTimerHandler;
   m.vectors[irq::kKeyboard] = &BiosKeyboardHandler;
+  m.timerChain = {&BiosTimerHandler};
+  m.forecasts.clear();
 }
 
 void DeliverTicksDue() {
   auto& m = M();
   while (NowUs() >= NextTickUs()) {
     ++m.tickIndex;
+    // Held-back ticks reach the hooks with the time of day they fell due at.
+    m.hookTimeUs = TickUs(m.tickIndex);
     if (auto h = m.vectors[irq::kTimer]) TrackedCall(h);
+    m.hookTimeUs = -1;
   }
+}
+
+namespace {
+
+// Ticks the whole chain can wait, from the forecasts of its hooks; 1 when a hook in
+// it has none. The BIOS handler only counts.
+uint32_t ChainForecast() {
+  auto& m = M();
+  // A second at most: a signal that lands just before the sleep waits no longer.
+  constexpr uint32_t kLongest = uint32_t(irq::kTicksPerSecond);
+  uint32_t ticks = kLongest;
+  for (irq::Handler h : m.timerChain) {
+    if (h == &BiosTimerHandler) continue;
+    auto f = std::find_if(m.forecasts.begin(), m.forecasts.end(), [h](auto& e) { return e.first == h; });
+    if (f == m.forecasts.end()) return 1;
+    // Forecasts read the program's state and the time of day at the last tick, as a
+    // hook would, and may call nothing that waits.
+    ++m.handlerDepth;
+    m.hookTimeUs = TickUs(m.tickIndex);
+    uint32_t n = f->second();
+    m.hookTimeUs = -1;
+    --m.handlerDepth;
+    ticks = std::min(ticks, std::max<uint32_t>(n, 1));
+  }
+  return ticks;
+}
+
+}  // namespace
+
+int64_t NextNeededTickUs() {
+  auto& m = M();
+  // The virtual clock and the scripted user see every tick as it comes: their timing
+  // is what tests and recordings compare.
+  // A resume that waits for the shell to give the terminal back is tried on every tick.
+  if (m.settings.virtualClock || !m.script.Done() || ResumePending()) return NextTickUs();
+  return TickUs(m.tickIndex + ChainForecast());
 }
 
 void SkipTicksDue() {
@@ -89,7 +131,39 @@ void DeliverKey(keys::Key key) {
 namespace pc::irq {
 
 Handler GetVector(uint8_t number) { return core::M().vectors[number]; }
-void SetVector(uint8_t number, Handler handler) { core::M().vectors[number] = handler; }
+
+void SetVector(uint8_t number, Handler handler) {
+  auto& m = core::M();
+  m.vectors[number] = handler;
+  if (number != kTimer) return;
+  // A vector put back is the one an installation found: the chain ends there again.
+  // A hook taken out of the middle stays listed until the chain is cut below it, and
+  // without a forecast of its own it only costs the sleeps their length.
+  auto& chain = m.timerChain;
+  auto at = std::find(chain.begin(), chain.end(), handler);
+  if (at != chain.end()) chain.erase(at + 1, chain.end());
+  else chain.push_back(handler);
+}
+
+void SetForecast(Handler hook, Forecast forecast) {
+  auto& f = core::M().forecasts;
+  f.erase(std::remove_if(f.begin(), f.end(), [hook](auto& e) { return e.first == hook; }), f.end());
+  if (forecast) f.push_back({hook, forecast});
+}
+
+uint32_t TicksUntil(int hour, int minute, int second) {
+  auto& m = core::M();
+  constexpr int64_t kDayUs = int64_t(86400) * 1000000;
+  const int64_t base = m.dosBaseSeconds * 1000000 + m.dosOffsetUs;  // DOS µs at program time 0
+  const int64_t last = base + core::TickUs(m.tickIndex);
+  int64_t target = last - last % kDayUs + (int64_t(hour) * 3600 + minute * 60 + second) * 1000000;
+  if (target <= last) target += kDayUs;
+  // The first tick whose own time has reached the target.
+  int64_t n = int64_t(double(target - base) / (1e6 / kTicksPerSecond)) - m.tickIndex;
+  n = std::max<int64_t>(n - 1, 1);
+  while (base + core::TickUs(m.tickIndex + n) < target) ++n;
+  return uint32_t(std::min<int64_t>(n, 0xFFFFFFF));
+}
 // A call already waiting is one request: a hook that asks on every tick while the
 // work runs gets it once more, not once per tick.
 void Defer(void (*fn)()) {

@@ -29,6 +29,10 @@ void WaitUntil(int64_t untilUs);
 void WaitForKey();
 
 int64_t NowUs();
+// Where the program's next pause or tone starts: the deadline of its last pause when it
+// went straight on from there, so that a late wake-up is caught up and not added on;
+// now otherwise.
+int64_t ScheduleNowUs();
 
 // Around a child program that takes the terminal: the screen's text stays on the
 // terminal above it. Whether there was a terminal to give.

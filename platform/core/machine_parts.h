@@ -25,6 +25,8 @@ void Deliver(bool idle);
 void DrainFrontEnd();
 // From the continue signal's handler: the next safe point sets the front end up again.
 void Resumed();
+// A continue signal's set-up has not been done yet.
+bool ResumePending();
 
 // Idle detection.
 bool BufferEmpty();

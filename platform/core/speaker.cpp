@@ -2,6 +2,7 @@
 #include "platform/speaker.h"
 
 #include <cstdarg>
+#include <cstdio>
 
 #include "platform/core/machine_internal.h"
 #include "platform/core/output_files.h"
@@ -30,15 +31,34 @@ void FlushTone(int64_t atUs) {
   m.toneHz = 0;
 }
 
+namespace {
+
+// The sound card's library and device are opened here, for the first tone, so that a
+// run that never sounds one loads none of it. Without a device the speaker is silent,
+// said once on standard error (which the terminal keeps until the program ends).
+void OpenHostAudioForTone() {
+  auto& m = M();
+  if (!m.hostAudioPending) return;
+  m.hostAudioPending = false;
+  m.audio = host::OpenHostAudio();
+  if (!m.audio)
+    std::fprintf(stderr, "%s: aviso: no hay dispositivo de sonido; los tonos no se oyen\n", m.programName.c_str());
+}
+
+}  // namespace
+
 }  // namespace pc::core
 
 namespace pc::speaker {
 using core::M;
 
+// Tones are timed on the pauses' schedule, so the log holds the lengths the program
+// asked for on the real clock as on the virtual one.
 void On(unsigned hz) {
   auto& m = M();
-  int64_t now = core::NowUs();
   if (hz == m.toneHz) return;
+  if (hz != 0) core::OpenHostAudioForTone();
+  int64_t now = core::ScheduleNowUs();
   core::FlushTone(now);
   core::NoteActivity();
   m.toneHz = hz;
@@ -49,7 +69,7 @@ void On(unsigned hz) {
 void Off() {
   auto& m = M();
   if (m.toneHz == 0) return;
-  int64_t now = core::NowUs();
+  int64_t now = core::ScheduleNowUs();
   core::FlushTone(now);
   core::NoteActivity();
   if (m.audio) m.audio->Tone(0, now);
@@ -58,7 +78,8 @@ void Off() {
 void Glide(unsigned fromHz, unsigned toHz, unsigned ms) {
   auto& m = M();
   Off();
-  int64_t start = core::NowUs();
+  core::OpenHostAudioForTone();
+  int64_t start = core::ScheduleNowUs();
   core::NoteActivity();
   if (m.audio) m.audio->Glide(fromHz, toHz, start, int64_t(ms) * 1000);
   core::WaitUntil(start + int64_t(ms) * 1000);

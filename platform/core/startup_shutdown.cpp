@@ -85,6 +85,9 @@ void InitMachine(const Settings& s, const std::string& script, const std::string
     m.script.steps.insert(m.script.steps.end(), more.steps.begin(), more.steps.end());
   }
   m.realStartNs = RealNowNs();
+  // A program that computes for long before it first waits still shows its screen
+  // after one frame's time.
+  m.lastPresentNs = m.realStartNs;
   // The DOS clock starts at PC_DATETIME or at the host's local time.
   if (s.dateTime) {
     tm t{};
@@ -224,12 +227,12 @@ void Boot(int argc, char** argv, const ProgramInfo& info) {
     OpenScreenLog(s.screenLog);
   }
   host::AddRestorer(&CloseScreenLog);
-  // Audio opens before the terminal is taken, so its complaints stay off the screen.
+  // The sound card is opened by the first tone that must reach it (platform/core/speaker.cpp).
   if (s.sound == Settings::Sound::Wav) {
     m.audio = host::OpenWavAudio(s.wavFile, error);
     if (!m.audio) core::Fail(error);
   } else if (s.sound == Settings::Sound::Auto && s.frontEnd == Settings::FrontEnd::Terminal) {
-    m.audio = host::OpenHostAudio();
+    m.hostAudioPending = true;
   }
   host::AddRestorer(&CloseAudio);
   if (info.usesCom1) {

@@ -38,6 +38,13 @@ struct Machine {
   std::vector<void (*)()> deferred;
   bool runningDeferred = false;  // deferred calls never nest
   int64_t tickIndex = 0;  // ticks delivered since start
+  // The timer chain as the program built it with SetVector (BIOS handler first), and
+  // the forecasts its hooks gave.
+  std::vector<irq::Handler> timerChain;
+  std::vector<std::pair<irq::Handler, irq::Forecast>> forecasts;
+  // Program time of the tick being delivered, which the time of day reads inside the
+  // hooks; -1 outside them.
+  int64_t hookTimeUs = -1;
   uint8_t port60 = 0;
   keys::Key deliveringKey{};
   bool keyPendingDelivery = false;
@@ -47,6 +54,9 @@ struct Machine {
   int64_t realStartNs = 0;
   int64_t dosBaseSeconds = 0;  // naive local seconds at program start
   int64_t dosOffsetUs = 0;     // set time moves this program's clock only
+  // The deadline the last pause ended at, while the program goes straight on from it
+  // (no wait of another kind since); -1 when there is none.
+  int64_t scheduleUs = -1;
 
   // Polling and idleness.
   // Polls (key, mouse, serial line) and clock reads in a row with nothing computed
@@ -77,6 +87,7 @@ struct Machine {
 
   // Speaker.
   std::unique_ptr<host::AudioSink> audio;
+  bool hostAudioPending = false;  // the sound card is opened when a tone first sounds
   unsigned toneHz = 0;
   int64_t toneStartUs = 0;
   FILE* toneLog = nullptr;
@@ -126,6 +137,11 @@ void ResetKeyboard();
 void ResetConsole();
 [[noreturn]] void EndRun(int status);
 int64_t NextTickUs();
+// Program time of the next tick that must reach the hooks on time (the timer chain's
+// forecasts); the ticks before it may be held back and delivered with it.
+int64_t NextNeededTickUs();
+// Program time of tick number `index` since start.
+int64_t TickUs(int64_t index);
 void IdlePollResult(bool found);
 void TrackHookDrawing(const std::array<uint8_t, video::kBytes>& before);
 int BufferedKeys();

@@ -14,6 +14,10 @@ namespace pc::core {
 namespace {
 
 constexpr double kTickUs = 1e6 / irq::kTicksPerSecond;
+// Lateness caught up from the last deadline at most, in real time: more than a loaded
+// host's wake-ups, less than anything a person would see; a longer gap is the program
+// computing or waiting on something else.
+constexpr double kCatchUpRealUs = 50000;
 
 }  // namespace
 
@@ -25,7 +29,16 @@ int64_t NowUs() {
   return int64_t(double(RealNowNs() - m.realStartNs) * m.settings.speed / 1000.0);
 }
 
-int64_t NextTickUs() { return int64_t(double(M().tickIndex + 1) * kTickUs); }
+int64_t ScheduleNowUs() {
+  auto& m = M();
+  int64_t now = NowUs();
+  if (m.scheduleUs >= 0 && now >= m.scheduleUs && double(now - m.scheduleUs) < kCatchUpRealUs * m.settings.speed)
+    return m.scheduleUs;
+  return now;
+}
+
+int64_t TickUs(int64_t index) { return int64_t(double(index) * kTickUs); }
+int64_t NextTickUs() { return TickUs(M().tickIndex + 1); }
 
 int64_t NextFrameUs() {
   auto& m = M();
@@ -36,7 +49,7 @@ int64_t NextFrameUs() {
 
 int64_t NextEventUs(int64_t target) {
   auto& m = M();
-  int64_t next = std::min(target, NextTickUs());
+  int64_t next = std::min(target, NextNeededTickUs());
   int64_t sw = ScriptWakeUs();
   if (sw >= 0) next = std::min(next, sw);
   if (Headless()) next = std::min(next, m.settings.timeLimitMs * 1000);
@@ -52,6 +65,10 @@ int64_t NextEventUs(int64_t target) {
 void SleepUntil(int64_t until) {
   auto& m = M();
   m.pollsWithoutWait = 0;
+  // The first frame goes out when the program first waits, with its first screen
+  // drawn whole, not at its first safe point with half of it (or none); the wait is
+  // then measured again, with what that frame wants (its blink).
+  if (!Headless() && !m.everPresented && !GraphicsOn()) return MaybePresent(true);
   int64_t now = NowUs();
   int frontFd = m.frontEnd ? m.frontEnd->InputFd() : -1;
   if (m.settings.virtualClock) {
@@ -65,7 +82,6 @@ void SleepUntil(int64_t until) {
     return;
   }
   int64_t ns = int64_t(double(until - now) * 1000.0 / m.settings.speed);
-  if (!Headless() && !m.everPresented) ns = 0;
   if (!Headless() && !GraphicsOn() && ScreenChanged(CurrentScreenState())) {
     int64_t due = m.lastPresentNs + kFrameNs - RealNowNs();
     ns = std::min(ns, std::max<int64_t>(due, 0));

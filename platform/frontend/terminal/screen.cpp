@@ -41,55 +41,43 @@ std::string Cap(const char* name) {
   return s;
 }
 
-const cchar_t* LineCell(LineChar line) {
-  switch (line) {
-    case LineChar::HLine: return WACS_HLINE;
-    case LineChar::VLine: return WACS_VLINE;
-    case LineChar::ULCorner: return WACS_ULCORNER;
-    case LineChar::URCorner: return WACS_URCORNER;
-    case LineChar::LLCorner: return WACS_LLCORNER;
-    case LineChar::LRCorner: return WACS_LRCORNER;
-    case LineChar::LTee: return WACS_LTEE;
-    case LineChar::RTee: return WACS_RTEE;
-    case LineChar::TTee: return WACS_TTEE;
-    case LineChar::BTee: return WACS_BTEE;
-    case LineChar::Plus: return WACS_PLUS;
-    case LineChar::Board: return WACS_CKBOARD;
-    case LineChar::Block: return WACS_BLOCK;
-    case LineChar::UArrow: return WACS_UARROW;
-    case LineChar::DArrow: return WACS_DARROW;
-    case LineChar::LArrow: return WACS_LARROW;
-    case LineChar::RArrow: return WACS_RARROW;
-    case LineChar::Bullet: return WACS_BULLET;
-    case LineChar::Degree: return WACS_DEGREE;
-    case LineChar::PlMinus: return WACS_PLMINUS;
-    case LineChar::LEqual: return WACS_LEQUAL;
-    case LineChar::GEqual: return WACS_GEQUAL;
-    case LineChar::Pi: return WACS_PI;
-    case LineChar::Sterling: return WACS_STERLING;
-    case LineChar::Diamond: return WACS_DIAMOND;
-    case LineChar::None: break;
+// A capability as bytes for the terminal: the padding delays of old terminals'
+// entries ("$<5>") are for curses' output routine and are left out.
+std::string Unpadded(const char* s) {
+  std::string out;
+  for (const char* p = s; p && *p; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* close = std::strchr(p, '>');
+      if (close) {
+        p = close;
+        continue;
+      }
+    }
+    out += *p;
   }
-  return nullptr;
+  return out;
 }
 
-void MakeCell(cchar_t& cell, char32_t glyph, attr_t attrs, short pair, bool utf8) {
-  wchar_t text[CCHARW_MAX] = {};
-  if (utf8) {
-    text[0] = wchar_t(glyph);
-  } else {
-    Fallback f = FallbackFor(glyph);
-    if (const cchar_t* line = LineCell(f.line)) {
-      attr_t lineAttrs = 0;
-      short linePair = 0;
-      getcchar(line, text, &lineAttrs, &linePair, nullptr);
-      attrs |= lineAttrs;
-    } else {
-      text[0] = wchar_t(f.ascii);
-    }
-  }
-  setcchar(&cell, text, attrs, pair, nullptr);
-}
+std::string Param(const std::string& cap, int a, int b = 0) { return Unpadded(tiparm(cap.c_str(), a, b)); }
+
+// The VT100 line-drawing code of each line character (looked up in the terminal's
+// acsc), and the ASCII drawn where the terminal has none.
+struct LineCode {
+  LineChar line;
+  char vt100;
+  char ascii;
+};
+constexpr LineCode kLineCodes[] = {
+    {LineChar::HLine, 'q', '-'},    {LineChar::VLine, 'x', '|'},   {LineChar::ULCorner, 'l', '+'},
+    {LineChar::URCorner, 'k', '+'}, {LineChar::LLCorner, 'm', '+'}, {LineChar::LRCorner, 'j', '+'},
+    {LineChar::LTee, 't', '+'},     {LineChar::RTee, 'u', '+'},    {LineChar::TTee, 'w', '+'},
+    {LineChar::BTee, 'v', '+'},     {LineChar::Plus, 'n', '+'},    {LineChar::Board, 'a', '#'},
+    {LineChar::Block, '0', '#'},    {LineChar::UArrow, '-', '^'},  {LineChar::DArrow, '.', 'v'},
+    {LineChar::LArrow, ',', '<'},   {LineChar::RArrow, '+', '>'},  {LineChar::Bullet, '~', 'o'},
+    {LineChar::Degree, 'f', '\''},  {LineChar::PlMinus, 'g', '#'}, {LineChar::LEqual, 'y', '<'},
+    {LineChar::GEqual, 'z', '>'},   {LineChar::Pi, '{', '*'},      {LineChar::Sterling, '}', 'f'},
+    {LineChar::Diamond, '`', '+'},
+};
 
 std::u32string Number(int n) {
   std::u32string s;
@@ -197,6 +185,9 @@ void Screen::SetUp() {
   std::string mouseKey = Cap("kmous");
   if (!mouseKey.empty()) define_key(mouseKey.c_str(), 0);
 
+  auto cap = [](const char* name) { return Unpadded(Cap(name).c_str()); };
+  caps_ = {Cap("cup"),   cap("sgr0"),  Cap("setaf"), Cap("setab"), cap("bold"),  cap("smul"),  cap("rev"),
+           cap("civis"), cap("cnorm"), cap("cvvis"), cap("clear"), cap("smacs"), cap("rmacs"), Cap("acsc")};
   emergency_ = StartsWith(term, "linux") ? "" : kMouseOff;
   emergency_ += resetShape_ + Cap("sgr0") + Cap("cnorm") + Cap("rmkx") + Cap("rmcup");
   if (titles_) emergency_ += kTitlePop;
@@ -256,50 +247,108 @@ void Screen::Write(const std::string& bytes) {
   }
 }
 
-short Screen::PairFor(int fg, int bg) {
-  for (auto& [colors, pair] : pairs_)
-    if (colors.first == fg && colors.second == bg) return pair;
-  int n = int(pairs_.size()) + 1;
-  if (n >= COLOR_PAIRS || init_extended_pair(n, fg, bg) != OK) return 0;
-  pairs_.push_back({{fg, bg}, short(n)});
-  return short(n);
+void Screen::Flush() {
+  Write(frame_);
+  frame_.clear();
 }
 
-void Screen::DrawRow(int row, const uint8_t* cells, bool mono) {
-  cchar_t line[kCols];
-  for (int c = 0; c < kCols; ++c) {
-    char32_t glyph = cp437::Glyph(cells[2 * c]);
-    Look look = LookOf(cells[2 * c + 1], drawDepth_, mono);
-    attr_t attrs = A_NORMAL;
-    if (look.bold) attrs |= A_BOLD;
-    if (look.underline) attrs |= A_UNDERLINE;
-    if (look.reverse) attrs |= A_REVERSE;
-    if (look.invisible) glyph = U' ';
-    short pair = 0;
-    if (look.fg >= 0) {
-      // Text in its own background colour is a blank; such pairs are then never
-      // needed, which keeps 8-colour terminals within their 64 pairs. (Bold is the
-      // bright half there: dark grey on black is bold black, and stays.)
-      if (look.fg == look.bg && !look.bold) {
+void Screen::MoveTo(int row, int col) {
+  if (!caps_.cup.empty()) frame_ += Param(caps_.cup, row, col);
+}
+
+// Only what differs from the terminal's current look is sent; attributes can only be
+// switched off all together, so a reset comes only when the next text drops one.
+void Screen::SetLook(Look want) {
+  want.invisible = false;
+  if (lookKnown_ && want == termLook_) return;
+  Look now = termLook_;
+  bool reset = !lookKnown_ || (now.bold && !want.bold) || (now.underline && !want.underline) ||
+               (now.reverse && !want.reverse) || (now.fg >= 0 && want.fg < 0) || (now.bg >= 0 && want.bg < 0);
+  if (reset) {
+    frame_ += caps_.sgr0;
+    now = Look{};
+    lineSet_ = false;  // the reset also leaves the line-drawing set on most terminals
+  }
+  if (want.bold && !now.bold) frame_ += caps_.bold;
+  if (want.underline && !now.underline) frame_ += caps_.smul;
+  if (want.reverse && !now.reverse) frame_ += caps_.rev;
+  if (want.fg >= 0 && want.fg != now.fg && !caps_.setaf.empty()) frame_ += Param(caps_.setaf, want.fg);
+  if (want.bg >= 0 && want.bg != now.bg && !caps_.setab.empty()) frame_ += Param(caps_.setab, want.bg);
+  termLook_ = want;
+  lookKnown_ = true;
+}
+
+void Screen::PutGlyph(char32_t glyph) {
+  if (utf8_) {
+    if (lineSet_) frame_ += caps_.rmacs, lineSet_ = false;
+    cp437::AppendUtf8(frame_, glyph);
+    return;
+  }
+  Fallback f = FallbackFor(glyph);
+  char ascii = f.ascii;
+  if (f.line != LineChar::None) {
+    for (const LineCode& code : kLineCodes) {
+      if (code.line != f.line) continue;
+      ascii = code.ascii;
+      // acsc pairs each VT100 code with what this terminal sends for it.
+      for (size_t i = 0; i + 1 < caps_.acsc.size() && !caps_.smacs.empty(); i += 2)
+        if (caps_.acsc[i] == code.vt100) {
+          if (!lineSet_) frame_ += caps_.smacs, lineSet_ = true;
+          frame_ += caps_.acsc[i + 1];
+          return;
+        }
+    }
+  }
+  if (lineSet_) frame_ += caps_.rmacs, lineSet_ = false;
+  frame_ += ascii;
+}
+
+// The cells of one row that differ from what the terminal shows, in runs, each
+// positioned absolutely (a glyph the terminal draws wide cannot shift the rest).
+void Screen::DrawRow(int row, const uint8_t* cells, const uint8_t* shown, bool mono) {
+  constexpr int kJoin = 6;  // unchanged cells closer than this are sent again rather than skipped
+  int c = 0;
+  while (c < kCols) {
+    auto same = [&](int k) { return shown != nullptr && cells[2 * k] == shown[2 * k] && cells[2 * k + 1] == shown[2 * k + 1]; };
+    if (same(c)) {
+      ++c;
+      continue;
+    }
+    int end = c + 1;
+    for (int gap = 0; end < kCols && gap < kJoin; ++end) gap = same(end) ? gap + 1 : 0;
+    while (end > c + 1 && same(end - 1)) --end;
+    MoveTo(row, c);
+    for (int k = c; k < end; ++k) {
+      char32_t glyph = cp437::Glyph(cells[2 * k]);
+      Look look = LookOf(cells[2 * k + 1], drawDepth_, mono);
+      if (look.invisible) glyph = U' ';
+      // Text in its own background colour is a blank (bold is the bright half on
+      // 8-colour terminals: dark grey on black is bold black, and stays).
+      if (look.fg >= 0 && look.fg == look.bg && !look.bold) {
         glyph = U' ';
         look.fg = TerminalColor(look.bg == TerminalColor(0, drawDepth_) ? 7 : 0, drawDepth_);
       }
-      pair = PairFor(look.fg, look.bg);
+      // A blank shows its background only: it keeps whatever foreground is set.
+      if (glyph == U' ' && lookKnown_ && !look.underline && !look.reverse && look.bg == termLook_.bg &&
+          !termLook_.underline && !termLook_.reverse) {
+        look.fg = termLook_.fg;
+        look.bold = termLook_.bold;
+      }
+      SetLook(look);
+      PutGlyph(glyph);
     }
-    MakeCell(line[c], glyph, attrs, pair, utf8_);
+    c = end;
   }
-  mvwadd_wchnstr(pad_, row, 0, line, kCols);
 }
 
 void Screen::DrawLeds(const host::Leds& leds) {
   std::u32string text = LedText(leds);
-  cchar_t line[kCols];
+  MoveTo(kRows, 0);
+  SetLook(Look{});
   for (int c = 0; c < kCols; ++c) {
     char32_t u = c < int(text.size()) ? text[size_t(c)] : U' ';
-    if (!utf8_) u = WithoutUnicode(u);
-    MakeCell(line[c], u, A_NORMAL, 0, utf8_);
+    PutGlyph(utf8_ ? u : WithoutUnicode(u));
   }
-  mvwadd_wchnstr(pad_, kRows, 0, line, kCols);
 }
 
 void Screen::DrawMessage(int rows, int cols) {
@@ -318,17 +367,19 @@ void Screen::DrawMessage(int rows, int cols) {
     start = end;
     while (start < text.size() && text[start] == U' ') ++start;
   }
-  werase(stdscr);
+  SetLook(Look{});
+  frame_ += caps_.clear + caps_.civis;
+  shownShape_ = int(host::CursorShape::Hidden);
+  Look bold;
+  bold.bold = true;
   int top = std::max(0, (rows - int(wrapped.size())) / 2);
   for (size_t i = 0; i < wrapped.size() && top + int(i) < rows; ++i) {
-    std::vector<cchar_t> cells(wrapped[i].size());
-    for (size_t k = 0; k < wrapped[i].size(); ++k) MakeCell(cells[k], wrapped[i][k], A_BOLD, 0, utf8_);
-    int left = std::max(0, (cols - int(cells.size())) / 2);
-    mvwadd_wchnstr(stdscr, top + int(i), left, cells.data(), int(cells.size()));
+    int left = std::max(0, (cols - int(wrapped[i].size())) / 2);
+    MoveTo(top + int(i), left);
+    SetLook(bold);
+    for (char32_t u : wrapped[i]) PutGlyph(u);
   }
-  wnoutrefresh(stdscr);
-  doupdate();
-  curs_set(0);
+  SetLook(Look{});
 }
 
 void Screen::Resize(int rows, int cols) {
@@ -340,7 +391,6 @@ void Screen::Resize(int rows, int cols) {
   valid_ = false;
   ledsValid_ = false;
   shownShape_ = -1;
-  clearok(curscr, TRUE);
 }
 
 int64_t Screen::NextBlinkUs(int64_t nowUs) const {
@@ -353,22 +403,26 @@ int64_t Screen::NextBlinkUs(int64_t nowUs) const {
 void Screen::SetMouse(bool on) {
   on = on && mouseCapable_;
   if (on == mouseOn_) return;
-  Write(on ? kMouseOn : kMouseOff);
+  frame_ += on ? kMouseOn : kMouseOff;
   mouseOn_ = on;
 }
 
+// A frame goes to the terminal as one write: the changed cells, the indicators, the
+// cursor, the window title and the mouse's switch together.
 void Screen::Present(const host::ScreenState& state) {
   if (left_ || state.cells == nullptr) return;
   SetMouse(state.mouseWanted);
   if (tooSmall_) {
     if (!valid_) DrawMessage(rows_, cols_);
     valid_ = true;
+    Flush();
     return;
   }
   bool changed = !valid_;
   if (!valid_) {
-    werase(stdscr);  // whatever lies outside the 80x25 area
-    wnoutrefresh(stdscr);
+    // Whatever lies outside the 80x25 area goes, in the terminal's own colours.
+    SetLook(Look{});
+    frame_ += caps_.clear;
   }
   shownPhase_ = state.nowUs / kBlinkPhaseUs;
   bool blinkOff = shownPhase_ % 2 == 1;
@@ -380,16 +434,22 @@ void Screen::Present(const host::ScreenState& state) {
       uint8_t& ch = row[2 * c];
       uint8_t& attr = row[2 * c + 1];
       if (attr & 0x80) {
-        anyBlink_ = true;
+        // Only a blink that shows wakes the program for its phases.
+        uint8_t bgOn = (attr >> 4) & 0x07;
+        anyBlink_ = anyBlink_ || state.mono || !(ch == ' ' || ch == 0 || (attr & 0x0F) == bgOn);
         if (blinkOff) {
           attr = BlinkOff(attr, state.mono);
           if (state.mono) ch = ' ';
         }
       }
       if (state.pointerShown && state.pointerRow == r + 1 && state.pointerCol == c + 1) attr = PointerAttr(attr);
+      // A blank, or text in its own background colour, shows that colour alone: the
+      // phases of a blinking one, or a change of its foreground, leave nothing to send.
+      uint8_t bg = (attr >> 4) & 0x07;
+      if (!state.mono && (ch == ' ' || ch == 0 || (attr & 0x0F) == bg)) ch = ' ', attr = uint8_t(bg << 4 | bg);
     }
     if (!valid_ || std::memcmp(row, shown_[r], sizeof row) != 0) {
-      DrawRow(r, row, state.mono);
+      DrawRow(r, row, valid_ ? shown_[r] : nullptr, state.mono);
       std::memcpy(shown_[r], row, sizeof row);
       changed = true;
     }
@@ -409,37 +469,34 @@ void Screen::Present(const host::ScreenState& state) {
   bool onScreen = state.cursorCol >= 1 && state.cursorCol <= kCols && state.cursorRow >= 1 && state.cursorRow <= kRows;
   int shape = onScreen ? int(state.cursor) : int(host::CursorShape::Hidden);
   if (state.cursorCol != shownCursorCol_ || state.cursorRow != shownCursorRow_) changed = true;
-  bool shapeChanged = shape != shownShape_;
   valid_ = true;
-  if (!changed && !shapeChanged && title == shownTitle_) return;
-
   if (changed) {
-    if (onScreen) wmove(pad_, state.cursorRow - 1, state.cursorCol - 1);
-    pnoutrefresh(pad_, 0, 0, 0, 0, std::min(rows_, kRows + 1) - 1, kCols - 1);
-    doupdate();
-    shownCursorCol_ = state.cursorCol;
-    shownCursorRow_ = state.cursorRow;
+    // A hidden cursor is left wherever the text put it, and placed once it shows.
+    bool hidden = shape == int(host::CursorShape::Hidden);
+    if (!hidden) MoveTo(state.cursorRow - 1, state.cursorCol - 1);
+    shownCursorCol_ = hidden ? -1 : state.cursorCol;
+    shownCursorRow_ = hidden ? -1 : state.cursorRow;
   }
-  if (shapeChanged) {
+  if (shape != shownShape_) {
     switch (host::CursorShape(shape)) {
-      case host::CursorShape::Hidden: curs_set(0); break;
+      case host::CursorShape::Hidden: frame_ += caps_.civis; break;
       case host::CursorShape::Line:
-        curs_set(1);
-        if (!setShape_.empty()) Write(tiparm(setShape_.c_str(), 3));  // blinking underline
+        frame_ += caps_.cnorm;
+        if (!setShape_.empty()) frame_ += Param(setShape_, 3);  // blinking underline
         break;
       case host::CursorShape::Block:
         // Some entries' "very visible" does not undo "invisible": show it first.
-        curs_set(1);
-        curs_set(2);
-        if (!setShape_.empty()) Write(tiparm(setShape_.c_str(), 1));  // blinking block
+        frame_ += caps_.cnorm + caps_.cvvis;
+        if (!setShape_.empty()) frame_ += Param(setShape_, 1);  // blinking block
         break;
     }
     shownShape_ = shape;
   }
   if (title != shownTitle_) {
-    Write("\x1b]2;" + title + "\x07");
+    frame_ += "\x1b]2;" + title + "\x07";
     shownTitle_ = title;
   }
+  Flush();
 }
 
 int Screen::ReadUnit() {
@@ -451,8 +508,13 @@ int Screen::ReadUnit() {
 void Screen::Leave() {
   if (left_) return;
   SetMouse(false);
-  if (!resetShape_.empty()) Write(resetShape_);
-  if (titles_) Write(kTitlePop);
+  // Curses knows nothing of the frames written past it: the look and the cursor go
+  // back to the terminal's own here.
+  frame_ += resetShape_ + caps_.sgr0 + caps_.cnorm;
+  if (titles_) frame_ += kTitlePop;
+  Flush();
+  lookKnown_ = false;
+  lineSet_ = false;
   endwin();
   left_ = true;
 }
@@ -461,6 +523,7 @@ void Screen::Enter() {
   if (!left_) return;
   clearok(curscr, TRUE);
   doupdate();
+  lookKnown_ = false;
   // The mouse comes back on with the next frame, if the program still wants it.
   if (titles_) Write(kTitlePush);
   left_ = false;

@@ -58,12 +58,22 @@ class Screen {
   Screen() = default;
   void SetUp();
   void LookUpKeys();
-  void DrawRow(int row, const uint8_t* cells, bool mono);
+  // Frames are written past curses, which only sets the terminal up, reads the keys
+  // and gives the terminal back.
+  void DrawRow(int row, const uint8_t* cells, const uint8_t* shown, bool mono);
   void DrawLeds(const host::Leds& leds);
   void DrawMessage(int rows, int cols);
-  short PairFor(int fg, int bg);
+  void MoveTo(int row, int col);
+  void SetLook(Look look);
+  void PutGlyph(char32_t glyph);
   void Write(const std::string& bytes);
+  void Flush();
   void SetMouse(bool on);
+
+  // The terminfo strings the frames are made of.
+  struct Caps {
+    std::string cup, sgr0, setaf, setab, bold, smul, rev, civis, cnorm, cvvis, clear, smacs, rmacs, acsc;
+  };
 
   ::screen* screen_ = nullptr;
   _win_st* pad_ = nullptr;
@@ -93,7 +103,11 @@ class Screen {
   bool mouseCapable_ = false;  // the Linux console has no mouse reports
   bool mouseOn_ = false;
 
-  std::vector<std::pair<std::pair<int, int>, short>> pairs_;
+  Caps caps_;
+  std::string frame_;     // the frame being made, written at once
+  Look termLook_;         // what the terminal draws new text with
+  bool lookKnown_ = false;
+  bool lineSet_ = false;  // the terminal's line-drawing set is on
   std::vector<std::pair<int, keys::Key>> keyCodes_;
 };
 

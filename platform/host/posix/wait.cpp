@@ -10,37 +10,16 @@
 #include <vector>
 
 #include "platform/host/clock.h"
+#include "platform/host/watches.h"
 
 namespace pc::host {
-namespace {
-
-struct Watch {
-  int fd;
-  void (*ready)();
-};
-std::vector<Watch> g_watches;
-
-}  // namespace
-
-void WatchFd(int fd, void (*ready)()) {
-  UnwatchFd(fd);
-  g_watches.push_back({fd, ready});
-}
-
-void UnwatchFd(int fd) {
-  for (size_t i = 0; i < g_watches.size(); ++i)
-    if (g_watches[i].fd == fd) {
-      g_watches.erase(g_watches.begin() + long(i));
-      return;
-    }
-}
 
 bool WaitHost(int64_t timeoutNs, int frontFd) {
   // Slot 0 is the front end's input (fd -1 is ignored by poll); then the watches.
   std::vector<pollfd> fds;
   fds.push_back({frontFd, POLLIN, 0});
-  for (auto& w : g_watches) fds.push_back({w.fd, POLLIN, 0});
-  std::vector<Watch> watches = g_watches;  // a ready callback may unwatch its descriptor
+  for (auto& w : Watches()) fds.push_back({w.fd, POLLIN, 0});
+  std::vector<Watch> watches = Watches();  // a ready callback may unwatch its descriptor
   if (timeoutNs < 0) timeoutNs = 0;
   const int64_t deadline = MonotonicNs() + timeoutNs;
   bool front = false;

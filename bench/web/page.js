@@ -1,0 +1,126 @@
+// The browser site's figures, printed (not a test): the page's size, the first full
+// frame, an idle tab's CPU at kelvarno's menu, a key to its changed frame, and a whole
+// shortest-first run on the virtual clock against the native headless one.
+// After ./test web:  NODE_PATH=build-web/npm/node_modules node bench/web/page.js [IDLE_SECONDS]
+'use strict';
+
+const fs = require('node:fs');
+const path = require('node:path');
+const { spawnSync } = require('node:child_process');
+const lib = require('../../tests/web/lib');
+
+const SITE = path.resolve(__dirname, '../../build-web/site');
+const IDLE_SECONDS = Number(process.argv[2] || 60);
+const LOADS = 7, KEYS = 21, RUNS = 5;
+const SPF_KEYS = 'idle Enter idle Right Right idle Enter Enter ' + 'idle Enter '.repeat(7) + 'until="Procesos Terminados" "N" idle';
+const WORKLOAD = { PC_DATETIME: lib.DATE, KELVARNO_TIEMPOS: '3,5,2,4,1', KELVARNO_BLOQUEOS: 'no' };
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const ms = (x) => `${x.toFixed(1)} ms`;
+
+function pageBytes(program) {
+  const files = [`${program}.html`, 'page.js', 'page.css', `${program}.js`, `${program}.wasm`, 'vga8x16.bin', 'rowmant.jhf'];
+  return files.reduce((sum, f) => sum + fs.statSync(path.join(SITE, f)).size, 0);
+}
+
+// Records when the page puts a picture on the canvas, and when keys go down.
+function instrument(page) {
+  return page.evaluateOnNewDocument(() => {
+    window.benchFrames = [];
+    window.benchKeys = [];
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      window.benchFrames.push(performance.now());
+      return put.apply(this, args);
+    };
+    document.addEventListener('keydown', (e) => window.benchKeys.push(e.timeStamp), true);
+  });
+}
+
+async function firstFrames(browser, base) {
+  const times = [];
+  for (let i = 0; i < LOADS; ++i) {
+    const page = await browser.newPage();
+    await page.goto(`${base}kelvarno.html?PC_DATETIME=${lib.DATE}`);
+    await page.waitForFunction(() => window.pcPage && window.pcPage.firstFrameMs() !== null, { timeout: lib.WAIT_MS });
+    times.push(await page.evaluate(() => window.pcPage.firstFrameMs()));
+    await page.close();
+  }
+  return median(times);
+}
+
+async function rendererCpuSeconds(browser, pid) {
+  const cdp = await browser.target().createCDPSession();
+  const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
+  await cdp.detach();
+  const p = processInfo.find((x) => x.id === pid);
+  return p ? p.cpuTime : NaN;
+}
+
+async function idleAndKeys(browser, base) {
+  const page = await browser.newPage();
+  await instrument(page);
+  await page.goto(`${base}kelvarno.html?PC_DATETIME=${lib.DATE}`);
+  await lib.waitForText(page, 'Versión 4.0');
+  await page.keyboard.press('Enter');
+  await lib.waitForText(page, 'SE MUESTRA TODO');
+  // The renderer of this tab: the one whose CPU grows while the page alone works.
+  const cdp = await browser.target().createCDPSession();
+  const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
+  await cdp.detach();
+  const renderers = processInfo.filter((p) => p.type === 'renderer');
+  const pid = renderers.sort((a, b) => b.cpuTime - a.cpuTime)[0].id;
+  await new Promise((r) => setTimeout(r, 2000));
+  const before = await rendererCpuSeconds(browser, pid);
+  await new Promise((r) => setTimeout(r, IDLE_SECONDS * 1000));
+  const idle = (await rendererCpuSeconds(browser, pid) - before) / IDLE_SECONDS;
+
+  const latencies = [];
+  for (let i = 0; i < KEYS; ++i) {
+    const frames = await page.evaluate(() => window.benchFrames.length);
+    await page.keyboard.press(i % 2 ? 'ArrowLeft' : 'ArrowRight');
+    await page.waitForFunction((n) => window.benchFrames.length > n, { timeout: lib.WAIT_MS }, frames);
+    latencies.push(await page.evaluate((n) => window.benchFrames[n] - window.benchKeys[window.benchKeys.length - 1], frames));
+    await new Promise((r) => setTimeout(r, 150));
+  }
+  await page.close();
+  return { idle, key: median(latencies) };
+}
+
+async function spfRuns(browser, base) {
+  const page = [], native = [];
+  const settings = { ...WORKLOAD, PC_CLOCK: 'virtual', PC_KEYS: SPF_KEYS };
+  for (let i = 0; i < RUNS; ++i) {
+    const p = await browser.newPage();
+    await p.goto(`${base}kelvarno.html?${new URLSearchParams(settings)}`);
+    await lib.waitForExit(p);
+    page.push(await p.evaluate(() => window.pcPage.endedMs - window.pcPage.startedMs));
+    await p.close();
+    const t0 = process.hrtime.bigint();
+    const run = spawnSync(path.resolve(__dirname, '../../build/bin/kelvarno'), [], {
+      env: { ...process.env, PC_FRONTEND: 'headless', PC_SCREEN_LOG: '/dev/null', ...settings } });
+    native.push(Number(process.hrtime.bigint() - t0) / 1e6);
+    if (run.status !== 0) throw new Error('the native run failed');
+  }
+  return { page: median(page), native: median(native) };
+}
+
+(async () => {
+  const env = { site: await lib.serve() };
+  const browser = await lib.launch();
+  try {
+    const base = env.site.base;
+    for (const program of ['kelvarno', 'dispatcher', 'parlix'])
+      console.log(`page of ${program}: ${(pageBytes(program) / 1024).toFixed(0)} KiB (html, script, wasm, font files)`);
+    console.log(`first full frame (median of ${LOADS} loads): ${ms(await firstFrames(browser, base))}`);
+    const { idle, key } = await idleAndKeys(browser, base);
+    console.log(`idle tab at kelvarno's menu: ${(idle * 100).toFixed(2)} % of a core over ${IDLE_SECONDS} s`);
+    console.log(`key to its changed frame (median of ${KEYS}): ${ms(key)}`);
+    const spf = await spfRuns(browser, base);
+    console.log(`shortest-first run, virtual clock (median of ${RUNS}): page ${ms(spf.page)}, native ${ms(spf.native)}, ` +
+      `${(spf.page / spf.native).toFixed(2)}x`);
+  } finally {
+    await lib.close(browser);
+    env.site.server.close();
+  }
+})();
