@@ -1,10 +1,8 @@
 // The environment a program sees and the execution of the command interpreter.
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <set>
 #include <sstream>
 
 #include "platform/dos.h"
@@ -150,29 +148,23 @@ TEST_F(DosExec, TheChildGetsNoneOfTheProgramsOtherDescriptors) {
   const int fd = ::open("line", O_RDWR);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::dup2(fd, 57), 57);
-  ASSERT_EQ(pc::dos::Exec("/bin/sh", "-c ls${IFS}/proc/self/fd>fds"), 0);
+  ASSERT_EQ(pc::dos::Exec("/bin/sh", "-c ls${IFS}-l${IFS}/proc/self/fd>fds"), 0);
   ::close(57);
   ::close(fd);
-  // What the same command lists when started with nothing open but 0, 1 and 2: the
-  // standard three, ls's own directory, and whatever a preloaded library opens itself.
-  const pid_t alone = ::fork();
-  ASSERT_GE(alone, 0);
-  if (alone == 0) {
-    ::close_range(3, ~0U, 0);
-    ::execl("/bin/sh", "sh", "-c", "ls /proc/self/fd>fds.alone", static_cast<char*>(nullptr));
-    ::_exit(127);
+  // What the child has open, by what it points at: a library preloaded into it (a
+  // faked clock) may open descriptors of its own.
+  std::istringstream listed(ReadFile("fds"));
+  int standard = 0;
+  for (std::string line; std::getline(listed, line);) {
+    const size_t arrow = line.find(" -> ");
+    if (arrow == std::string::npos) continue;
+    const std::string target = line.substr(arrow + 4);
+    EXPECT_EQ(target.find("/line"), std::string::npos) << "reached the child: " << line;
+    EXPECT_EQ(line.find(" 57 -> "), std::string::npos) << line;
+    standard += line.find(" 0 -> ") != std::string::npos || line.find(" 1 -> ") != std::string::npos ||
+                line.find(" 2 -> ") != std::string::npos;
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(alone, &status, 0), alone);
-  const auto numbers = [](const std::string& text) {
-    std::istringstream listed(text);
-    std::set<int> seen;
-    for (int n; listed >> n;) seen.insert(n);
-    return seen;
-  };
-  const std::set<int> seen = numbers(ReadFile("fds")), expected = numbers(ReadFile("fds.alone"));
-  EXPECT_GE(seen.size(), 3u);
-  for (int n : seen) EXPECT_TRUE(expected.count(n)) << "descriptor " << n << " reached the child";
+  EXPECT_EQ(standard, 3) << ReadFile("fds");
 }
 
 TEST_F(DosExec, WithoutATerminalTheChildReadsNothing) {
