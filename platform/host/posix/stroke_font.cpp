@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include "platform/host/quiet_stderr.h"
+
 // A C library whose header does not say so.
 extern "C" {
 #include <hersheyfont.h>
@@ -14,7 +16,12 @@ namespace pc::host {
 FontLoad LoadStrokeFont(const std::string& file, StrokeFont& out) {
   struct stat st;
   if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return FontLoad::Missing;
-  hershey_font* font = hershey_jhf_font_load(file.c_str());
+  hershey_font* font = nullptr;
+  {
+    // A broken file is reported on the page; the library's own lines stay off the terminal.
+    QuietStderr quiet;
+    font = hershey_jhf_font_load(file.c_str());
+  }
   if (!font) return FontLoad::Invalid;
   out = StrokeFont{};
   bool any = false;
