@@ -1,11 +1,15 @@
 // The copy tool against the system's own: a 1 GB file copied by kelvarno's "COPIAR
-// ARCHIVO" (headless, through the menu), by `dd bs=10000` (the same block size) and by
-// `cp`, in one temporary directory that is removed afterwards. Prints the ratios.
-//   build/bench/bench_copy_file [build/bin] [megabytes]
+// ARCHIVO" (headless, through the menu) and by `dd bs=10000` (the same block size), on
+// the disk of the temporary directory and on a tmpfs (mounted for the run where that is
+// allowed, else /dev/shm), in paired runs whose order alternates. Prints each pair's
+// ratio and their median; `cp` once per file system for reference.
+//   build/bench/bench_copy_file [build/bin] [megabytes] [pairs]
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -63,16 +67,39 @@ bool SameBytes(const fs::path& a, const fs::path& b) {
   return x.eof() && y.eof();
 }
 
-}  // namespace
+struct Place {
+  std::string name;
+  fs::path dir;
+  bool mounted = false;
+};
 
-int main(int argc, char** argv) {
-  const std::string bin = argc > 1 ? argv[1] : "build/bin";
-  const long megabytes = argc > 2 ? std::atol(argv[2]) : 1024;
-  const std::string program = fs::absolute(bin + "/kelvarno").string();
-  std::string tmpl = (fs::temp_directory_path() / "kelvarno-copy.XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) return 1;
-  const fs::path dir = tmpl;
+// A tmpfs of its own (as root), else the system's /dev/shm; empty when there is none.
+Place Tmpfs(long megabytes) {
+  Place p{"tmpfs", {}, false};
+  std::string tmpl = (fs::temp_directory_path() / "kelvarno-tmpfs.XXXXXX").string();
+  if (mkdtemp(tmpl.data())) {
+    const std::string size = "size=" + std::to_string(2 * megabytes + 64) + "m";
+    if (mount("none", tmpl.c_str(), "tmpfs", 0, size.c_str()) == 0) {
+      p.dir = tmpl;
+      p.mounted = true;
+      return p;
+    }
+    rmdir(tmpl.c_str());
+  }
+  std::string shm = "/dev/shm/kelvarno-copy.XXXXXX";
+  if (mkdtemp(shm.data())) p.dir = shm;
+  return p;
+}
 
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// One file system: the source written, then `pairs` pairs of copies.
+bool Measure(const std::string& program, const Place& place, long megabytes, int pairs) {
+  const fs::path dir = place.dir;
   {  // the source: not sparse, not all one byte
     std::ofstream out(dir / "fuente", std::ios::binary);
     std::vector<char> block(1 << 20);
@@ -90,33 +117,61 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 3; ++i) overhead = std::min(overhead, Kelvarno(program, dir, "vacio", "vacio2"));
 
   // Each copy starts with the last one's file gone and its dirty pages written out, so
-  // none pays for another's write-back; the order changes from round to round.
+  // none pays for another's write-back.
   auto fresh = [&] {
     fs::remove(dir / "copia");
     sync();
   };
-  double tk = 1e9, tdd = 1e9, tcp = 1e9;
+  std::vector<double> ratios, tks, tdds;
   bool same = true;
-  for (int round = 0; round < 4; ++round) {
-    for (int k = 0; k < 3; ++k) {
+  for (int pair = 0; pair < pairs; ++pair) {
+    double tk = 0, tdd = 0;
+    for (int k = 0; k < 2; ++k) {
       fresh();
-      switch ((k + round) % 3) {
-        case 0: tdd = std::min(tdd, Shell("dd if=" + d + "/fuente of=" + d + "/copia bs=10000 status=none")); break;
-        case 1:
-          tk = std::min(tk, Kelvarno(program, dir, "fuente", "copia") - overhead);
-          same = same && SameBytes(dir / "fuente", dir / "copia");
-          break;
-        case 2: tcp = std::min(tcp, Shell("cp " + d + "/fuente " + d + "/copia")); break;
+      if ((k + pair) % 2 == 0) {
+        tdd = Shell("dd if=" + d + "/fuente of=" + d + "/copia bs=10000 status=none");
+      } else {
+        tk = Kelvarno(program, dir, "fuente", "copia") - overhead;
+        same = same && SameBytes(dir / "fuente", dir / "copia");
       }
     }
+    tks.push_back(tk);
+    tdds.push_back(tdd);
+    ratios.push_back(tdd / tk);
   }
+  fresh();
+  const double tcp = Shell("cp " + d + "/fuente " + d + "/copia");
   fs::remove_all(dir);
+  if (place.mounted) umount2(d.c_str(), MNT_DETACH), rmdir(d.c_str());
 
   const double mb = double(megabytes);
-  std::printf("copy of %ld MB (best of 4; kelvarno's start and end, %.3f s, taken off)\n", megabytes, overhead);
-  std::printf("  kelvarno CopyFile : %7.3f s  %8.1f MB/s%s\n", tk, mb / tk, same ? "" : "  (COPY DIFFERS)");
-  std::printf("  dd bs=10000       : %7.3f s  %8.1f MB/s\n", tdd, mb / tdd);
-  std::printf("  cp                : %7.3f s  %8.1f MB/s\n", tcp, mb / tcp);
-  std::printf("  speed vs dd bs=10000: %.2f (target >= 0.95)   vs cp: %.2f\n", tdd / tk, tcp / tk);
+  std::printf("%s (%s): copy of %ld MB, %d pairs; kelvarno's start and end, %.3f s, taken off\n", place.name.c_str(),
+              d.c_str(), megabytes, pairs, overhead);
+  std::printf("  kelvarno CopyFile : median %7.3f s  %8.1f MB/s%s\n", Median(tks), mb / Median(tks),
+              same ? "" : "  (COPY DIFFERS)");
+  std::printf("  dd bs=10000       : median %7.3f s  %8.1f MB/s\n", Median(tdds), mb / Median(tdds));
+  std::printf("  cp                :        %7.3f s  %8.1f MB/s\n", tcp, mb / tcp);
+  std::printf("  speed vs dd bs=10000, pair by pair:");
+  for (double r : ratios) std::printf(" %.3f", r);
+  std::printf("\n  median %.3f (target >= 0.95)\n", Median(ratios));
+  return same;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string bin = argc > 1 ? argv[1] : "build/bin";
+  const long megabytes = argc > 2 ? std::atol(argv[2]) : 1024;
+  const int pairs = argc > 3 ? std::atoi(argv[3]) : 5;
+  const std::string program = fs::absolute(bin + "/kelvarno").string();
+  std::string tmpl = (fs::temp_directory_path() / "kelvarno-copy.XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) return 1;
+  bool same = Measure(program, Place{"disk", tmpl, false}, megabytes, pairs);
+  const Place tmpfs = Tmpfs(megabytes);
+  if (tmpfs.dir.empty()) {
+    std::printf("tmpfs: none here, skipped\n");
+  } else {
+    same = Measure(program, tmpfs, megabytes, pairs) && same;
+  }
   return same ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 // The copy engine: one 10000-byte buffer, block reads and writes, a progress bar, the
 // free space checked first, and a retry after every failed DOS call.
+#include <algorithm>
 #include <string>
 
 #include "filetools/tools.h"
@@ -52,8 +53,12 @@ void ProgressBox(std::string_view source, std::string_view destination) {
   toolkit::WriteAt(37, 15, 15, 1, "0%                     100%");
 }
 
-void ShowProgress(int64_t copied, int64_t total) {
-  const int pct = total == 0 ? 0 : int(copied * 100 / total);
+// The bar and the percentage, drawn again only when the percentage changes (the bar
+// moves with it), not for every block; never past 100 % and the bar's 25 cells.
+void ShowProgress(int64_t copied, int64_t total, int& shown) {
+  const int pct = total == 0 ? 0 : int(std::min<int64_t>(copied * 100 / total, 100));
+  if (pct == shown) return;
+  shown = pct;
   toolkit::WriteAt(37, 14, 0, 0, std::string(size_t(pct / 4), '\xDB'));
   toolkit::WriteAt(48, 15, 15, 1, std::to_string(pct) + "%");
 }
@@ -77,12 +82,13 @@ bool WriteBlock(int handle, unsigned got) {
 bool CopyBlocks(int source, int destination, int64_t total) {
   int64_t copied = 0;
   unsigned got = 0;
+  int shown = -1;
   do {
     const unsigned want = total == 0 || total - copied >= kBlock ? kBlock : unsigned(total - copied);
     if (!Retrying([&] { return pc::dos::Read(source, buffer, want, got); })) return false;
     if (!WriteBlock(destination, got)) return false;
     copied += got;
-    ShowProgress(copied, total);
+    ShowProgress(copied, total, shown);
   } while (got >= 1);
   return true;
 }

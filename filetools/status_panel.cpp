@@ -3,6 +3,7 @@
 #include <string>
 
 #include "filetools/dialog.h"
+#include "toolkit/screen.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/heap.h"
@@ -28,8 +29,7 @@ std::string TwoDigits(int n) { return std::string(1, char('0' + n / 10 % 10)) + 
 // whole text, or its end after "..." when it would run past the box.
 std::string FittedDirectory(std::string_view dir, const PanelLayout& layout) {
   if (layout.cutAt33) return std::string(dir.substr(0, 33));
-  if (dir.size() <= kDirectoryRoom) return std::string(dir);
-  return "..." + std::string(dir.substr(dir.size() - (kDirectoryRoom - 3)));
+  return pc::dos::FitDirectory(dir, kDirectoryRoom);
 }
 
 }  // namespace
@@ -57,7 +57,9 @@ bool DiskStatusPanel(DialogState& state, const PanelLayout& layout, bool whole) 
   if (pc::dos::GetCurDir(dir) == 0) lastRead = dir;
   state.currentDirectory.Assign(lastRead);
   Put(32, 12, std::string(size_t(layout.blanks), ' '));
-  Put(32, 12, FittedDirectory(state.currentDirectory.View(), layout) + ">");
+  // Cut from the whole directory, not from the record's 255 characters; written as
+  // glyphs, so a new line in a name is its glyph and does not move the text.
+  toolkit::WriteAt(32, 12, 14, 1, FittedDirectory(lastRead, layout) + ">");
 
   const pc::dos::Time t = pc::dos::GetTime();
   Put(52, 18, std::to_string(t.hour) + ":" + TwoDigits(t.minute) + "." + TwoDigits(t.second));

@@ -44,7 +44,7 @@ void TIPOFONDO(char caracter, int frente, int fondo);
 void PAUSA();
 void VALIDAENTER();
 void VALIDAESCAPE();
-// Drive, ":\" and the current directory, cut to fit the buffer (a DOS path: 80 bytes).
+// The current directory (the host path, as the programs show it), cut to fit the buffer.
 char* current_directory(char* buffer, std::size_t tam = 80);
 [[noreturn]] void FIN(const char* mensaje);
 // The program runner: until a start fails, then 0.

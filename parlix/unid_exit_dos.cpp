@@ -13,6 +13,8 @@ using namespace pc::literals;
 namespace {
 
 constexpr std::size_t kMaxNombre = 31;
+// Row 7 from column 2 to the screen's edge, before the ">".
+constexpr std::size_t kAnchoFila = 79;
 constexpr const char* kRegresa = "TECLEA CUALQUIER TECLA PARA REGRESAR AL DOS_SHELL...";
 
 const char* const kInstrucciones[] = {
@@ -36,9 +38,12 @@ void Pantalla() {
     con::GotoXY(2, fila++);
     con::Write(texto);
   }
-  char dir[80];
+  // The directory as kelvarno shows it; a long one keeps its end in view on this row.
+  const std::string etiqueta = "Directorio Actual: ";
+  std::string dir;
+  pc::dos::GetCurDir(dir);
   con::GotoXY(2, 7);
-  con::Write(std::string("Directorio Actual: ") + current_directory(dir, sizeof dir) + ">");
+  con::Write(etiqueta + pc::dos::FitDirectory(dir, kAnchoFila - etiqueta.size() - 1) + ">");
   con::GotoXY(2, 9);
   con::Write("INTRODUCE RUTA y NOMBRE: ");
   con::ClrEol();

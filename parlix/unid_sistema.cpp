@@ -42,10 +42,9 @@ void FECHA(int x, int y, int frente, int fondo) {
 
 char* current_directory(char* buffer, std::size_t tam) {
   if (tam == 0) return buffer;
-  std::string dir;
-  pc::dos::GetCurDir(dir);
-  if (!dir.empty() && (dir[0] == '/' || dir[0] == '\\')) dir.erase(0, 1);
-  std::string texto = std::string(1, pc::dos::CurrentDrive()) + ":\\" + dir;
+  // The host path, as every program of the package shows the current directory.
+  std::string texto;
+  pc::dos::GetCurDir(texto);
   std::size_t n = std::min(texto.size(), tam - 1);
   std::memcpy(buffer, texto.data(), n);
   buffer[n] = 0;

@@ -41,6 +41,9 @@ int ChDir(std::string_view path);
 int MkDir(std::string_view path);
 int RmDir(std::string_view path);
 int GetCurDir(std::string& path);  // the host path, code page 437
+// A directory text as every program shows it in `room` cells: whole when it fits, else
+// "..." and its end.
+std::string FitDirectory(std::string_view dir, size_t room);
 
 enum class OpenMode { Read = 0, Write = 1, ReadWrite = 2 };
 // Plain files only: a directory, a device or a pipe is refused with code 5.

@@ -49,12 +49,11 @@ async function firstFrames(browser, base) {
   return median(times);
 }
 
-async function rendererCpuSeconds(browser, pid) {
+async function rendererCpuSeconds(browser) {
   const cdp = await browser.target().createCDPSession();
   const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
   await cdp.detach();
-  const p = processInfo.find((x) => x.id === pid);
-  return p ? p.cpuTime : NaN;
+  return new Map(processInfo.filter((p) => p.type === 'renderer').map((p) => [p.id, p.cpuTime]));
 }
 
 async function idleAndKeys(browser, base) {
@@ -64,16 +63,12 @@ async function idleAndKeys(browser, base) {
   await lib.waitForText(page, 'Versión 4.0');
   await page.keyboard.press('Enter');
   await lib.waitForText(page, 'SE MUESTRA TODO');
-  // The renderer of this tab: the one whose CPU grows while the page alone works.
-  const cdp = await browser.target().createCDPSession();
-  const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
-  await cdp.detach();
-  const renderers = processInfo.filter((p) => p.type === 'renderer');
-  const pid = renderers.sort((a, b) => b.cpuTime - a.cpuTime)[0].id;
-  await new Promise((r) => setTimeout(r, 2000));
-  const before = await rendererCpuSeconds(browser, pid);
+  await new Promise((r) => setTimeout(r, 3000));
+  // The tab's renderer is the one that works: the browser's first, empty tab has its own.
+  const before = await rendererCpuSeconds(browser);
   await new Promise((r) => setTimeout(r, IDLE_SECONDS * 1000));
-  const idle = (await rendererCpuSeconds(browser, pid) - before) / IDLE_SECONDS;
+  const after = await rendererCpuSeconds(browser);
+  const idle = Math.max(...[...after].map(([pid, t]) => t - (before.get(pid) || 0))) / IDLE_SECONDS;
 
   const latencies = [];
   for (let i = 0; i < KEYS; ++i) {

@@ -60,4 +60,10 @@ int GetCurDir(std::string& path) {
   return kOk;
 }
 
+std::string FitDirectory(std::string_view dir, size_t room) {
+  if (dir.size() <= room) return std::string(dir);
+  if (room <= 3) return std::string(dir.substr(dir.size() - room));
+  return "..." + std::string(dir.substr(dir.size() - (room - 3)));
+}
+
 }  // namespace pc::dos

@@ -27,14 +27,14 @@ wait_end() {
 TARGET=r
 e2e_session r "$WORK" "PC_SOUND=off LANG=C.UTF-8 $PROGRAM --ejecutar; echo status=\$?"
 wait_row 9 " INTRODUCE RUTA y NOMBRE:"
-[ "$(row 7)" == " Directorio Actual: C:\\${WORK#/}>" ] || fail "directory row: '$(row 7)'"
+[ "$(row 7)" == " Directorio Actual: $WORK>" ] || fail "directory row: '$(row 7)'"
 key prog.sh Enter
 wait_row 11 "TECLEA CUALQUIER TECLA PARA REGRESAR AL DOS_SHELL..."
 [ "$(row 10)" == "el programa corrio" ] || fail "the program's output is not above the prompt: '$(row 10)'"
 [ "$(info '#{alternate_on}#{cursor_flag}')" == "01" ] || fail "terminal not in its normal state"
 # Any key, Ctrl-C too: a key for the program, never a signal that ends it.
 key C-c
-wait_row 7 " Directorio Actual: C:\\${WORK#/}/sub>"
+wait_row 7 " Directorio Actual: $WORK/sub>"
 [ "$(row 10)" == "" ] || fail "the runner's screen is not whole again: row 10 '$(row 10)'"
 key Enter
 wait_row 8 " POSIBLES ERRORES: "

@@ -364,6 +364,31 @@ TEST_F(FileTools, CopyShowsItsProgressAndCopiesEveryByte) {
   EXPECT_EQ(ReadFile("fuente.bin"), data);
 }
 
+// A source that grows while it is copied: the screen log of the run itself, which gets
+// four dumps once the bar has begun to fill, and one at 100 %. The copy takes the size
+// it had at the start; the percentage and the bar stay inside the box.
+TEST_F(FileTools, ASourceThatGrowsIsCopiedUpToItsSizeAtTheStart) {
+  const std::string log = (dir_ / "pantallas").string();
+  std::string before;
+  for (int i = 0; i < 12; ++i) before += "dump ";
+  const auto r = Run(command::CopyFile,
+                     "idle " + before + "\"pantallas\" Enter \"copia\" Enter until=\"█░\" dump dump dump dump "
+                     "until=\"100%        100%\" dump until=\"Ha Sido Copiado\" idle Esc",
+                     {{"PC_SCREEN_LOG", log}, {"PC_SCREEN_ATTRS", "0"}});
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const std::string copy = ReadFile("copia"), grown = ReadFile(log);
+  const auto screens = support::ParseDumps(grown);
+  ASSERT_GE(screens.size(), 17u);
+  for (size_t i = 12; i < 17; ++i) {
+    const Screen& s = screens[i];
+    EXPECT_LE(std::stoi(s.Text(48, 15, 3)), 100) << s.ToString();
+    EXPECT_EQ(s.Text(62, 14, 9), "         ") << "the bar ran past its 25 cells" << s.ToString();
+  }
+  EXPECT_EQ(BlackCells(screens[16]), 25);
+  EXPECT_EQ(support::ParseDumps(copy).size(), 12u) << "the dumps made before the copy";
+  EXPECT_EQ(grown.compare(0, copy.size(), copy), 0) << "the start of the log, as it was";
+}
+
 TEST_F(FileTools, CopyOfAnEmptyFileAndOverAnExistingOne) {
   WriteFile("vacio", "");
   WriteFile("corto", "nuevo");
@@ -637,6 +662,34 @@ TEST_F(FileTools, LongDirectoriesInThePanel) {
   ASSERT_EQ(change.status, 0) << change.errors;
   // Inside the box: its end in view after "...", ">" in the last cell before the frame.
   EXPECT_EQ(Dump(change, 0).Text(32, 12, 40), "..." + deep.substr(deep.size() - 35) + ">║");
+}
+
+// Past 255 characters the panel still ends with the directory's real end; a new line
+// in a name is shown as its glyph, as the other control characters are.
+TEST_F(FileTools, DirectoriesLongerThanATextOrWithANewLine) {
+  std::string deep = Cwd();
+  for (int level = 1; deep.size() < 300; ++level) {
+    deep += "/nivel_" + std::to_string(level) + "_abcdefghij";
+    fs::create_directory(deep);
+  }
+  deep += "/FINAL_DIR";
+  fs::create_directory(deep);
+  const std::string hostile = Cwd() + "/hostile\nnl";
+  fs::create_directory(hostile);
+  struct Case {
+    std::string dir, shown;
+  } cases[] = {
+      {deep, "..." + deep.substr(deep.size() - 35) + ">║"},
+      {hostile, Cwd() + "/hostile◙nl> "},
+  };
+  for (const Case& c : cases) {
+    fs::current_path(c.dir);
+    const auto r = Run(command::ChangeDir, "idle dump Esc");
+    fs::current_path(dir_);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const int cells = int(std::count_if(c.shown.begin(), c.shown.end(), [](char b) { return (b & 0xC0) != 0x80; }));
+    EXPECT_EQ(Dump(r, 0).Text(32, 12, cells), c.shown) << Dump(r, 0).ToString();
+  }
 }
 
 }  // namespace

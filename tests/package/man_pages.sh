@@ -21,7 +21,8 @@ for program in kelvarno parlix dispatcher; do
     warnings=$(groff -k -ww -man -Tutf8 -z "$page" 2>&1)
     [ -z "$warnings" ] || fail "groff on $lang/$program.6: $warnings"
     if command -v man >/dev/null; then
-      warnings=$(man --warnings -l "$page" 2>&1 >/dev/null)
+      # (man's sandbox forbids what a preloaded library may need: faketime's semaphores)
+      warnings=$(MAN_DISABLE_SECCOMP=1 man --warnings -l "$page" 2>&1 >/dev/null)
       [ -z "$warnings" ] || fail "man on $lang/$program.6: $warnings"
     fi
     # The page's text without the format's escapes (\- is a minus, \fB a font).

@@ -21,7 +21,8 @@ class Runner : public testing_dos::TempDirTest {
     WriteFile(name, "#!/bin/sh\n" + body + "\n");
     ::chmod(name.c_str(), 0755);
   }
-  std::string Dos() const { return "C:\\" + dir_.string().substr(1); }
+  // The directory as kelvarno's dialogs show it: the host path.
+  std::string Dos() const { return dir_.string(); }
 };
 
 void ExpectRunnerScreen(const support::Screen& s, const std::string& dir) {
@@ -55,6 +56,22 @@ TEST_F(Runner, RunsAProgramAndAKeyBringsItsScreenBackWithTheDirectoryAnew) {
   EXPECT_EQ(ran.Text(1, 10, 53), "TECLEA CUALQUIER TECLA PARA REGRESAR AL DOS_SHELL... ");
   EXPECT_NE(r.errors.find("corrio"), std::string::npos) << r.errors;  // away from the screen
   ExpectRunnerScreen(r.screens[2], Dos() + "/sub");
+}
+
+TEST_F(Runner, ALongDirectoryKeepsItsEndInViewOnItsRow) {
+  std::string deep = dir_.string();
+  while (deep.size() < 100) {
+    deep += "/carpeta";
+    ::mkdir(deep.c_str(), 0755);
+  }
+  std::filesystem::current_path(deep);
+  auto r = Run("idle dump \"\" Enter idle Enter");
+  std::filesystem::current_path(dir_);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_GE(r.screens.size(), 1u);
+  const auto& s = r.screens[0];
+  EXPECT_EQ(s.Text(2, 7, 79), "Directorio Actual: ..." + deep.substr(deep.size() - 56) + ">") << s.ToString();
+  EXPECT_EQ(s.Text(1, 8, 80), std::string(80, ' ')) << "not wrapped into row 8";
 }
 
 TEST_F(Runner, AStartThatFailsShowsThePossibleErrorsAndEnterGivesTheScreenBack) {

@@ -10,6 +10,7 @@
 #include "parlix/unid.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/dos.h"
 #include "platform/interrupts.h"
 #include "platform/keys.h"
 #include "tests/parlix/fixture.h"
@@ -230,11 +231,13 @@ TEST(Backgrounds, PanelsAndFills) {
   EXPECT_EQ(Attr(1, 24), 0x0F);
 }
 
-TEST(CurrentDirectory, DriveColonBackslashAndThePathCutToTheBuffer) {
+TEST(CurrentDirectory, TheHostPathCutToTheBuffer) {
   parlix_test::Machine machine;
-  char buffer[80];
-  std::string dir = current_directory(buffer);
-  EXPECT_EQ(dir.substr(1, 2), ":\\");
+  char buffer[4096];
+  std::string dir = current_directory(buffer, sizeof buffer);
+  std::string host;
+  pc::dos::GetCurDir(host);
+  EXPECT_EQ(dir, host) << "as kelvarno shows it";
   char small[6];
   EXPECT_EQ(std::strlen(current_directory(small, sizeof small)), std::min<size_t>(5, dir.size()));
 }

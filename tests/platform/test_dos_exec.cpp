@@ -148,14 +148,23 @@ TEST_F(DosExec, TheChildGetsNoneOfTheProgramsOtherDescriptors) {
   const int fd = ::open("line", O_RDWR);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::dup2(fd, 57), 57);
-  ASSERT_EQ(pc::dos::Exec("/bin/sh", "-c ls${IFS}/proc/self/fd>fds"), 0);
+  ASSERT_EQ(pc::dos::Exec("/bin/sh", "-c ls${IFS}-l${IFS}/proc/self/fd>fds"), 0);
   ::close(57);
   ::close(fd);
+  // What the child has open, by what it points at: a library preloaded into it (a
+  // faked clock) may open descriptors of its own.
   std::istringstream listed(ReadFile("fds"));
-  std::vector<int> seen;
-  for (int n; listed >> n;) seen.push_back(n);
-  EXPECT_GE(seen.size(), 3u);
-  for (int n : seen) EXPECT_TRUE(n <= 3) << "descriptor " << n << " reached the child";
+  int standard = 0;
+  for (std::string line; std::getline(listed, line);) {
+    const size_t arrow = line.find(" -> ");
+    if (arrow == std::string::npos) continue;
+    const std::string target = line.substr(arrow + 4);
+    EXPECT_EQ(target.find("/line"), std::string::npos) << "reached the child: " << line;
+    EXPECT_EQ(line.find(" 57 -> "), std::string::npos) << line;
+    standard += line.find(" 0 -> ") != std::string::npos || line.find(" 1 -> ") != std::string::npos ||
+                line.find(" 2 -> ") != std::string::npos;
+  }
+  EXPECT_EQ(standard, 3) << ReadFile("fds");
 }
 
 TEST_F(DosExec, WithoutATerminalTheChildReadsNothing) {

@@ -138,14 +138,16 @@ async function waitForExit(page) {
   }
 }
 
-// The native headless run of a program with the same settings: its dumps and tone log.
-function runNative(program, settings, args = []) {
+// The native headless run of a program with the same settings: its dumps, tone log and
+// the file it writes in its working folder.
+function runNative(program, settings, args = [], file = null) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pc-native-'));
   const env = { ...process.env, PC_FRONTEND: 'headless', PC_SCREEN_LOG: path.join(dir, 'screens'),
     PC_TONE_LOG: path.join(dir, 'tones'), ...settings };
   const run = spawnSync(path.join(NATIVE, program), args, { env, cwd: dir, encoding: 'utf8', timeout: WAIT_MS });
   const read = (f) => (fs.existsSync(path.join(dir, f)) ? fs.readFileSync(path.join(dir, f), 'utf8') : '');
-  const out = { status: run.status, stderr: run.stderr, dumps: splitDumps(read('screens')), tones: read('tones') };
+  const out = { status: run.status, stderr: run.stderr, dumps: splitDumps(read('screens')), tones: read('tones'),
+    file: file && read(file) };
   fs.rmSync(dir, { recursive: true, force: true });
   return out;
 }

@@ -15,15 +15,18 @@ namespace pc::host {
 namespace {
 
 // A program that computes without waiting still lets the page draw and take input
-// this often.
+// this often; a run nobody watches (a script on the virtual clock) only keeps the tab
+// alive, and each turn of the event loop costs it time.
 constexpr double kYieldEveryMs = 20;
+constexpr double kUnwatchedYieldEveryMs = 250;
 double g_lastYieldMs = 0;
+const double g_yieldEveryMs = pc_page_watched() ? kYieldEveryMs : kUnwatchedYieldEveryMs;
 
 }  // namespace
 
 bool WaitHost(int64_t timeoutNs, int) {
   const double now = emscripten_get_now();
-  if (timeoutNs > 0 || now - g_lastYieldMs >= kYieldEveryMs) {
+  if (timeoutNs > 0 || now - g_lastYieldMs >= g_yieldEveryMs) {
     pc_page_wait(int(std::min<int64_t>((timeoutNs + 999999) / 1000000, 1000000)));
     g_lastYieldMs = emscripten_get_now();
   }

@@ -23,6 +23,8 @@
   var VOLUME = 0.08;
   // Seconds of silence after which the audio context is suspended.
   var SILENT_S = 2;
+  // Milliseconds after a change to the student's files before they are kept.
+  var SAVE_AFTER_MS = 300;
 
   var script = document.currentScript;
   var program = script.dataset.program;
@@ -321,7 +323,7 @@
 
   var files = {
     home: HOME,
-    keep: params.get('archivos') !== 'nuevos' && params.get('archivos') !== 'sin-guardar',
+    keep: params.get('archivos') !== 'sin-guardar',
     fresh: params.get('archivos') === 'nuevos',
     writeSample: function (FS, home) {
       SAMPLE.forEach(function (f) {
@@ -335,13 +337,24 @@
         if (f[2] === 'readonly') FS.chmod(path, 292 /* 0444 */);
       });
     },
-    started: function (FS, keep) {
+    started: function (FS, keep, fresh) {
       page.FS = FS;
       if (!keep) return;
-      // What the file tools change is kept every few seconds and when the tab goes.
-      var save = function () { FS.syncfs(false, function () {}); };
-      setInterval(save, 3000);
-      window.addEventListener('pagehide', save);
+      // What the file tools change is kept a moment after it changes, and when the tab goes.
+      var timer = null;
+      var save = function () {
+        timer = null;
+        FS.syncfs(false, function () { page.savedFiles += 1; });
+      };
+      ['write', 'unlink', 'rename', 'mkdir', 'rmdir', 'chmod', 'truncate'].forEach(function (op) {
+        var original = FS[op];
+        FS[op] = function () {
+          if (timer === null) timer = setTimeout(save, SAVE_AFTER_MS);
+          return original.apply(FS, arguments);
+        };
+      });
+      window.addEventListener('pagehide', function () { if (timer !== null) save(); });
+      if (fresh) save();
     },
   };
 
@@ -387,6 +400,7 @@
     serialOpen: false,
     firstFrameMs: function () { return firstFrameMs; },
     exitStatus: null,
+    savedFiles: 0,
     module: null,
     FS: null,
   };
@@ -400,7 +414,6 @@
   }
 
   function start(assets) {
-    if (files.fresh) indexedDB.deleteDatabase(HOME);
     page.assets = assets;
     offerTrace(page.env);
     return createProgram({

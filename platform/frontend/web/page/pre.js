@@ -28,10 +28,27 @@ Module.preRun.push(function () {
   var keep = page.files.keep;
   if (keep) FS.mount(IDBFS, {}, home);
   addRunDependency('files');
+  var empty = function (dir) {
+    FS.readdir(dir).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var path = dir + '/' + name;
+      if (FS.isDir(FS.lstat(path).mode)) {
+        empty(path);
+        FS.rmdir(path);
+      } else {
+        FS.unlink(path);
+      }
+    });
+  };
   var ready = function () {
-    if (FS.readdir(home).length <= 2) page.files.writeSample(FS, home);
+    // A first visit, or one that asks for the samples again (the kept files then go).
+    var fresh = page.files.fresh || FS.readdir(home).length <= 2;
+    if (fresh) {
+      empty(home);
+      page.files.writeSample(FS, home);
+    }
     FS.chdir(home);
-    page.files.started(FS, keep);
+    page.files.started(FS, keep, fresh);
     removeRunDependency('files');
   };
   if (keep) {

@@ -1,0 +1,71 @@
+// The page around the program: a bad setting in the address, the trace offered for
+// download, and the student's files kept in the browser between visits.
+'use strict';
+
+const { test } = require('node:test');
+const assert = require('node:assert');
+const lib = require('./lib');
+
+const env = lib.useBrowser();
+
+test('a bad setting stops the program with the command line\'s own line, shown in the page', async () => {
+  const native = lib.runNative('kelvarno', { PC_SPEED: 'abc' });
+  assert.strictEqual(native.status, 2);
+  const page = await lib.openPage(env.browser, env.base, 'kelvarno', { PC_SPEED: 'abc' });
+  await lib.waitForExit(page);
+  assert.strictEqual(await page.evaluate(() => window.pcPage.exitStatus), 2);
+  const shown = await page.evaluate(() => document.querySelector('#status .error').textContent);
+  assert.strictEqual(shown, native.stderr.trim());
+  await page.close();
+});
+
+test('the trace is offered for download, as the native run writes it', async () => {
+  const keys = 'idle Enter idle Right Right idle Enter Enter ' + 'idle Enter '.repeat(7) + 'until="Procesos Terminados" "N" idle';
+  const settings = { PC_DATETIME: lib.DATE, PC_CLOCK: 'virtual', PC_KEYS: keys, KELVARNO_TIEMPOS: '3,5,2,4,1',
+    KELVARNO_BLOQUEOS: 'no', KELVARNO_TRAZA: 'traza.jsonl' };
+  const native = lib.runNative('kelvarno', settings, [], 'traza.jsonl');
+  assert.strictEqual(native.status, 0, native.stderr);
+  assert.match(native.file, /"evento":"resumen"/);
+  const page = await lib.openPage(env.browser, env.base, 'kelvarno', { ...settings, archivos: 'sin-guardar' });
+  await lib.waitForExit(page);
+  const link = await page.$('#trace');
+  assert.ok(await link.isVisible(), 'the download link shows');
+  await link.click();
+  const got = await page.evaluate(async () => {
+    const a = document.getElementById('trace');
+    return { name: a.download, text: await (await fetch(a.href)).text() };
+  });
+  assert.strictEqual(got.name, 'traza.jsonl');
+  assert.strictEqual(got.text, native.file);
+  await page.close();
+});
+
+test('the student\'s files stay in the browser between visits, and ?archivos=nuevos starts again', async () => {
+  const settings = { PC_DATETIME: lib.DATE, PC_SPEED: '8' };
+  const page = await lib.openPage(env.browser, env.base, 'kelvarno', { ...settings, archivos: 'nuevos' });
+  await lib.waitForText(page, 'Versión 4.0');
+  const listing = () => page.evaluate(() => window.pcPage.FS.readdir('/home/alumno').filter((n) => n[0] !== '.').sort());
+  assert.deepStrictEqual(await listing(), ['DOCS', 'LEEME.TXT', 'PROGRAMAS', 'SOLOLECT.TXT', 'TEMP']);
+  await page.keyboard.press('Enter');
+  await lib.waitForText(page, 'SE MUESTRA TODO');
+  await page.keyboard.press('Enter');
+  await lib.waitForText(page, 'CREAR DIRECTORIO');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  await lib.waitForText(page, 'Crear Dir:');
+  await page.keyboard.type('TAREAS');
+  // The samples are kept first; the new folder a moment after it is made.
+  await page.waitForFunction(() => window.pcPage.savedFiles > 0, { timeout: lib.WAIT_MS });
+  const saved = await page.evaluate(() => window.pcPage.savedFiles);
+  await page.keyboard.press('Enter');
+  await lib.waitForText(page, 'EL DIRECTORIO HA SIDO CREADO');
+  await page.waitForFunction((n) => window.pcPage.savedFiles > n, { timeout: lib.WAIT_MS }, saved);
+  const again = await lib.openPage(env.browser, env.base, 'kelvarno', settings);
+  await again.waitForFunction(() => window.pcPage.FS !== null, { timeout: lib.WAIT_MS });
+  const kept = await again.evaluate(() => window.pcPage.FS.readdir('/home/alumno').sort());
+  assert.ok(kept.includes('TAREAS'), `kept: ${kept}`);
+  const fresh = await lib.openPage(env.browser, env.base, 'kelvarno', { ...settings, archivos: 'nuevos' });
+  await fresh.waitForFunction(() => window.pcPage.FS !== null, { timeout: lib.WAIT_MS });
+  assert.ok(!(await fresh.evaluate(() => window.pcPage.FS.readdir('/home/alumno'))).includes('TAREAS'));
+  for (const p of [page, again, fresh]) await p.close();
+});
