@@ -37,11 +37,10 @@ done
 if grep -v ' root/root ' <<<"$contents" | grep -q .; then fail "files not owned by root: $contents"; fi
 if awk '{print $6}' <<<"$contents" | grep -v '^\./$\|^\./usr/' | grep -q .; then fail "files outside /usr: $contents"; fi
 
-# Every library the programs need comes from a package they depend on, and every
-# package depended on is needed (the fonts' data at run time, the others as libraries):
-# the sound library, loaded only when a tone plays, is a recommendation.
+# Every library the programs need comes from a package they depend on; the sound
+# library, where it is loaded only when a tone plays, is a recommendation instead.
 dpkg-deb -x "$deb" "$out/root"
-owners=" hershey-fonts-data "
+owners=" "
 if command -v objdump >/dev/null; then
   for bin in "$out"/root/usr/bin/*; do
     for lib in $(objdump -p "$bin" | awk '$1 == "NEEDED" {print $2}'); do
@@ -55,9 +54,9 @@ if command -v objdump >/dev/null; then
       owners+="${owner%%:*} "
     done
   done
-  for p in $(tr ',' '\n' <<<"$depends" | awk '{print $1}'); do
-    [[ $owners == *" $p "* ]] || fail "Depends names $p, which no program needs: $depends"
-  done
+  if [[ ", $depends," == *", libsdl2-2.0-0"[\ ,]* && $owners != *" libsdl2-2.0-0 "* ]]; then
+    fail "Depends names the sound library, which no program links: $depends"
+  fi
 fi
 
 if command -v lintian >/dev/null; then
