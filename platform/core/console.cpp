@@ -183,7 +183,7 @@ char ReadKey() {
   return ascii;
 }
 
-std::string ReadLn() {
+std::string ReadLn(std::size_t maxLength) {
   std::string line;
   for (;;) {
     char c = ReadKey();
@@ -202,7 +202,7 @@ std::string ReadLn() {
       }
       continue;
     }
-    if (uint8_t(c) >= 32 && line.size() < 255) {
+    if (uint8_t(c) >= 32 && line.size() < maxLength) {
       line.push_back(c);
       PutChar(c);
     }

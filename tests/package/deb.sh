@@ -37,8 +37,10 @@ done
 if grep -v ' root/root ' <<<"$contents" | grep -q .; then fail "files not owned by root: $contents"; fi
 if awk '{print $6}' <<<"$contents" | grep -v '^\./$\|^\./usr/' | grep -q .; then fail "files outside /usr: $contents"; fi
 
-# Every library the programs need comes from a package they depend on.
+# Every library the programs need comes from a package they depend on; the sound
+# library, where it is loaded only when a tone plays, is a recommendation instead.
 dpkg-deb -x "$deb" "$out/root"
+owners=" "
 if command -v objdump >/dev/null; then
   for bin in "$out"/root/usr/bin/*; do
     for lib in $(objdump -p "$bin" | awk '$1 == "NEEDED" {print $2}'); do
@@ -49,8 +51,12 @@ if command -v objdump >/dev/null; then
       [ -n "$owner" ] || owner=$(dpkg -S "$path" 2>/dev/null | head -1 | cut -d: -f1)
       [ -n "$owner" ] || continue  # a library no package installed: nothing to name
       [[ ", $depends," == *", $owner"[\ ,]* ]] || fail "$(basename "$bin") needs $lib from $owner, not in Depends: $depends"
+      owners+="${owner%%:*} "
     done
   done
+  if [[ ", $depends," == *", libsdl2-2.0-0"[\ ,]* && $owners != *" libsdl2-2.0-0 "* ]]; then
+    fail "Depends names the sound library, which no program links: $depends"
+  fi
 fi
 
 if command -v lintian >/dev/null; then

@@ -188,6 +188,7 @@ void Screen::SetUp() {
   auto cap = [](const char* name) { return Unpadded(Cap(name).c_str()); };
   caps_ = {Cap("cup"),   cap("sgr0"),  Cap("setaf"), Cap("setab"), cap("bold"),  cap("smul"),  cap("rev"),
            cap("civis"), cap("cnorm"), cap("cvvis"), cap("clear"), cap("smacs"), cap("rmacs"), Cap("acsc")};
+  if (Cap("smcup").empty()) mainScreenClear_ = caps_.clear;
   emergency_ = StartsWith(term, "linux") ? "" : kMouseOff;
   emergency_ += resetShape_ + Cap("sgr0") + Cap("cnorm") + Cap("rmkx") + Cap("rmcup");
   if (titles_) emergency_ += kTitlePop;

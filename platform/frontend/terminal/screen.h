@@ -47,6 +47,9 @@ class Screen {
   void Leave();
   void Enter();
   bool Left() const { return left_; }
+  // Without an alternate screen the terminal keeps, after Leave, the last frame it was
+  // sent; this clears it (empty where leaving brings the shell's own screen back).
+  const std::string& MainScreenClear() const { return mainScreenClear_; }
   // Async-signal-safe restore: the bytes to write, precomputed.
   const std::string& EmergencyBytes() const { return emergency_; }
 
@@ -75,6 +78,7 @@ class Screen {
     std::string cup, sgr0, setaf, setab, bold, smul, rev, civis, cnorm, cvvis, clear, smacs, rmacs, acsc;
   };
 
+  std::string mainScreenClear_;
   ::screen* screen_ = nullptr;
   _win_st* pad_ = nullptr;
   FILE* out_ = nullptr;

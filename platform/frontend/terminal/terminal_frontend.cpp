@@ -452,11 +452,14 @@ void TerminalFrontEnd::Close(const ScreenState& last) {
   closed_ = true;
   const uint8_t* cells = last.cells ? last.cells : haveLast_ ? cells_ : nullptr;
   bool utf8 = screen_ && screen_->Utf8();
+  // The frame the terminal shows may be older than the program's last screen (frames are
+  // sent at most so often); the text below stands for that screen in either case.
+  std::string clear = screen_ && cells != nullptr ? screen_->MainScreenClear() : std::string();
   if (screen_) screen_->Leave();
   if (console_) ioctl(STDOUT_FILENO, KDSETLED, 0xFF);
   RestoreStderr();
   if (cells != nullptr) {
-    std::string text = ScreenText(cells, utf8);
+    std::string text = clear + ScreenText(cells, utf8);
     WriteAll(STDOUT_FILENO, text.data(), text.size());
   }
   screen_.reset();
