@@ -81,7 +81,7 @@ int EXIT_DOS() {
   SALVAPANTALLA(entrada);
   for (;;) {
     Pantalla();
-    std::string nombre = con::ReadLn().substr(0, kMaxNombre);
+    std::string nombre = con::ReadLn(kMaxNombre);
     if (pc::dos::Exec(nombre, "", kRegresa) != 0) {
       PosiblesErrores();
       RESTAURAPANTALLA(entrada);

@@ -43,7 +43,8 @@ void PutChar(char c);
 bool KeyPressed();  // a poll
 char ReadKey();
 // Line input with echo (Backspace edits, Enter ends); the text without the line end.
-std::string ReadLn();
+// Characters past maxLength (the variable's size) are not taken.
+std::string ReadLn(size_t maxLength = 255);
 
 void Delay(unsigned ms);
 void Sleep(unsigned seconds);

@@ -1,6 +1,8 @@
 // The console library: a text window over video memory with a DOS console's rules.
 #include "platform/console.h"
 
+#include <algorithm>
+
 #include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/core/machine_internal.h"
@@ -183,7 +185,7 @@ char ReadKey() {
   return ascii;
 }
 
-std::string ReadLn() {
+std::string ReadLn(size_t maxLength) {
   std::string line;
   for (;;) {
     char c = ReadKey();
@@ -202,7 +204,7 @@ std::string ReadLn() {
       }
       continue;
     }
-    if (uint8_t(c) >= 32 && line.size() < 255) {
+    if (uint8_t(c) >= 32 && line.size() < std::min<size_t>(maxLength, 255)) {
       line.push_back(c);
       PutChar(c);
     }
