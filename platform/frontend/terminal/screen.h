@@ -47,6 +47,11 @@ class Screen {
   void Leave();
   void Enter();
   bool Left() const { return left_; }
+  // Whether leaving brings back the shell's screen (an alternate screen), or leaves
+  // the last frame where it is (the Linux console, vt100).
+  bool AlternateScreen() const { return alternate_; }
+  // Bytes that put the cursor at the start of a row (0-based), for after Leave.
+  std::string RowStart(int row) const;
   // Async-signal-safe restore: the bytes to write, precomputed.
   const std::string& EmergencyBytes() const { return emergency_; }
 
@@ -84,6 +89,7 @@ class Screen {
   ColorDepth drawDepth_ = ColorDepth::None;  // what curses can express of depth_
   bool utf8_ = true;
   bool titles_ = false;  // the terminal takes a window title
+  bool alternate_ = false;  // the terminal has an alternate screen
   std::string setShape_;  // DECSCUSR template, when the terminal has one
   std::string resetShape_;
   std::string emergency_;
