@@ -42,9 +42,9 @@ void PutChar(char c);
 // Key reading: an extended key gives 0, then its scan code on the next call.
 bool KeyPressed();  // a poll
 char ReadKey();
-// Line input with echo (Backspace edits, Enter ends); the text without the line end.
-// Characters past maxLength (the variable's size) are not taken.
-std::string ReadLn(size_t maxLength = 255);
+// Line input with echo (Backspace edits, Enter ends); the text without the line end. A
+// full line takes no more characters.
+std::string ReadLn(std::size_t maxLength = 255);
 
 void Delay(unsigned ms);
 void Sleep(unsigned seconds);

@@ -1,8 +1,6 @@
 // The console library: a text window over video memory with a DOS console's rules.
 #include "platform/console.h"
 
-#include <algorithm>
-
 #include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/core/machine_internal.h"
@@ -185,7 +183,7 @@ char ReadKey() {
   return ascii;
 }
 
-std::string ReadLn(size_t maxLength) {
+std::string ReadLn(std::size_t maxLength) {
   std::string line;
   for (;;) {
     char c = ReadKey();
@@ -204,7 +202,7 @@ std::string ReadLn(size_t maxLength) {
       }
       continue;
     }
-    if (uint8_t(c) >= 32 && line.size() < std::min<size_t>(maxLength, 255)) {
+    if (uint8_t(c) >= 32 && line.size() < maxLength) {
       line.push_back(c);
       PutChar(c);
     }

@@ -191,6 +191,7 @@ void OpenScreenLog(const std::string& path) {
 
 void Boot(int argc, char** argv, const ProgramInfo& info) {
   using namespace core;
+  host::IgnoreFileSizeLimit();
   M().programName = info.line.name;
   ReadCommandLine(argc, argv, info.line);
   bool batch = false;

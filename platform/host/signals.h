@@ -9,4 +9,8 @@ namespace pc::host {
 // SIGXFSZ is ignored. The callbacks run in the signal handler.
 void InstallSignalHandlers(void (*emergency)(), void (*stopping)(), void (*resumed)());
 
+// A write past the file-size limit becomes an error the writer sees, not the end of the
+// process; called first thing, before any library (the sound one) writes a file.
+void IgnoreFileSizeLimit();
+
 }  // namespace pc::host

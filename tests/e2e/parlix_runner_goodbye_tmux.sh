@@ -58,7 +58,8 @@ wait_end 0 10
 [ "$(braille_rows)" == 0 ] || fail "Braille cells left behind"
 
 # Outside UTF-8, or on the Linux console's terminal type, no cells can be drawn: the
-# error page, and a key ends it.
+# error page, and a key ends it, clearing it even where the terminal has no alternate
+# screen to leave.
 for setting in "LANG=C LC_ALL=C" "TERM=linux"; do
   TARGET=c$((++n))
   e2e_session "$TARGET" "$WORK" "PC_SOUND=off $setting $PROGRAM --adios 2>/dev/null; echo status=\$?"
@@ -66,9 +67,7 @@ for setting in "LANG=C LC_ALL=C" "TERM=linux"; do
   wait_row 10 "ARCHIVO ESPECIFICO: Sin adaptador gr"
   key Space
   wait_end 0 5
-  # The page's last frame, cleared, reaches the terminal even where no alternate screen
-  # hides what a program leaves.
-  [[ "$(pane)" != *"ERROR DE GRAFICOS"* ]] || fail "$setting: the error page stays after its key: $(pane)"
+  ! pane_has "ERROR DE GRAFICOS" || fail "$setting: the error page stays after its key: $(pane)"
 done
 
 # The runner on terminals without an alternate screen: its last frame (the screen from

@@ -42,6 +42,18 @@ for p in ${E2E_PROGRAMS:-kelvarno dispatcher parlix}; do
       fail "$TARGET: terminal left with alternate=${state:0:1} cursor=${state:1:1} keypad=${state:2:1} cursor-keys=${state:3:1} mouse=${state:4:1}"
   done
 done
+# ---------------------------------------------------------------- a file-size limit
+# SIGXFSZ is ignored from the first moment: the sound library writes a file as it opens
+# (a limit of 0 makes that write fail), and the program goes on without sound.
+for p in ${E2E_PROGRAMS:-kelvarno dispatcher parlix}; do
+  TARGET=$p-fsize
+  T new-session -d -x 80 -y 25 -s "$TARGET" -c "$WORK" \
+    "ulimit -f 0; env PC_FRONTEND=terminal PC_SOUND=auto PC_COM1=pty:$WORK/com1-fsize LANG=C.UTF-8 $BIN/$p$HOLD"
+  wait_screen "${ready[$p]}" || continue
+  pid=$(pgrep -P "$(info '#{pane_pid}')" -x "$p")
+  [ -n "$pid" ] && kill -TERM "$pid"
+  wait_screen "[status 143]"
+done
 # ---------------------------------------------------------------- stops from outside
 state_of() { ps -o stat= -p "$pid" 2>/dev/null; }
 stopped() { [[ "$(state_of)" == T* ]]; }

@@ -42,7 +42,8 @@ dpkg-deb -x "$deb" "$out/root"
 if command -v objdump >/dev/null; then
   for bin in "$out"/root/usr/bin/*; do
     for lib in $(objdump -p "$bin" | awk '$1 == "NEEDED" {print $2}'); do
-      path=$(ldd "$bin" | awk -v l="$lib" '$1 == l {print $3; exit}')
+      # ldd names the dynamic loader by its path alone, without "=>".
+      path=$(ldd "$bin" | awk -v l="$lib" '$1 == l {print $3; exit} $1 ~ "/" l "$" {print $1; exit}')
       [ -n "$path" ] || fail "$bin needs $lib, which this machine lacks"
       owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1)
       [ -n "$owner" ] || owner=$(dpkg -S "$path" 2>/dev/null | head -1 | cut -d: -f1)

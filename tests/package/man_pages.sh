@@ -9,6 +9,9 @@ fail() { echo "FAIL: $*" >&2; failed=1; }
 failed=0
 command -v groff >/dev/null || { echo "no groff" >&2; exit 77; }
 export LC_ALL=C.UTF-8 MANWIDTH=80
+# man's sandbox refuses the system calls of a preloaded library (faketime, when the suite
+# runs on a fixed date), and its formatter then fails for no fault of the page.
+export MAN_DISABLE_SECCOMP=1
 
 for program in kelvarno parlix dispatcher; do
   help=$("$bin/$program" --help) || fail "$program --help"

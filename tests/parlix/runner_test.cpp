@@ -101,16 +101,15 @@ TEST_F(Runner, AStartThatFailsShowsThePossibleErrorsAndEnterGivesTheScreenBack) 
   }
 }
 
-TEST_F(Runner, ANameTakesAtMost31Characters) {
+TEST_F(Runner, ANameTakesNoMoreThan31Characters) {
   std::string name31 = "programa_de_nombre_muy_largo_31";
   ASSERT_EQ(name31.size(), 31u);
   Script(name31, "exit 0");
   auto r = Run("idle \"" + name31 + "XYZW\" idle dump Enter idle dump \"x\" idle \"\" Enter idle Enter");
   ASSERT_EQ(r.status, 0) << r.errors;
   ASSERT_GE(r.screens.size(), 2u);
-  // The field takes no character past its 31.
-  EXPECT_EQ(r.screens[0].Text(1, 9, 80), " INTRODUCE RUTA y NOMBRE: " + name31 + std::string(23, ' '))
-      << r.screens[0].ToString();
+  EXPECT_EQ(r.screens[0].Text(1, 9, 80), " INTRODUCE RUTA y NOMBRE: " + name31 + std::string(23, ' '));
+  EXPECT_EQ(r.screens[0].cursorCol, 27 + 31);
   EXPECT_EQ(r.screens[1].Text(1, 10, 52), "TECLEA CUALQUIER TECLA PARA REGRESAR AL DOS_SHELL...") << r.screens[1].ToString();
 }
 

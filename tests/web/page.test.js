@@ -1,5 +1,5 @@
-// The page around the program: a bad setting in the address, the trace offered for
-// download, and the student's files kept in the browser between visits.
+// The page around the program: a bad setting in the address, the LED row, the trace
+// offered for download, and the student's files kept in the browser between visits.
 'use strict';
 
 const { test } = require('node:test');
@@ -16,6 +16,28 @@ test('a bad setting stops the program with the command line\'s own line, shown i
   assert.strictEqual(await page.evaluate(() => window.pcPage.exitStatus), 2);
   const shown = await page.evaluate(() => document.querySelector('#status .error').textContent);
   assert.strictEqual(shown, native.stderr.trim());
+  await page.close();
+});
+
+test('the LED row under the screen shows the indicators the program lights', async () => {
+  // A scheduling run with blocks: its alarm flashes the keyboard's indicators.
+  const keys = 'idle Enter idle Right Right idle Enter Enter ' + 'idle Enter '.repeat(6);
+  const settings = { PC_DATETIME: lib.DATE, PC_KEYS: keys, KELVARNO_TIEMPOS: '3,5,2,4,1' };
+  const native = lib.runNative('kelvarno', { ...settings, PC_TIME_LIMIT: '120000' });
+  const lit = new Set(native.tones.split('\n').filter((l) => / leds /.test(l)).map((l) => l.replace(/^t=\d+ leds /, '')));
+  assert.ok(lit.size > 1, 'the run lights the indicators');
+  // Watched on the real clock, sped up, so that the row follows the run.
+  const page = await lib.openPage(env.browser, env.base, 'kelvarno', { ...settings, PC_SPEED: '4' }, (p) =>
+    p.evaluateOnNewDocument(() => {
+      window.ledsShown = new Set();
+      new MutationObserver(() => {
+        const on = (id) => (document.getElementById(id).classList.contains('on') ? 1 : 0);
+        window.ledsShown.add(`caps=${on('led-caps')} num=${on('led-num')} scroll=${on('led-scroll')}`);
+      }).observe(document, { attributes: true, subtree: true, attributeFilter: ['class'] });
+    }));
+  await page.waitForFunction(() => [...window.ledsShown].some((s) => s !== 'caps=0 num=0 scroll=0'), { timeout: lib.WAIT_MS });
+  const shown = await page.evaluate(() => [...window.ledsShown]);
+  for (const s of shown) assert.ok(lit.has(s), `${s} is not among the native run's ${[...lit]}`);
   await page.close();
 });
 

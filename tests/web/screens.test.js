@@ -44,6 +44,14 @@ const CASES = [
     settings: { PC_DISPLAY: 'mono' },
   },
   {
+    // The page's COM1 is the channel to another tab; the native one a pseudo-terminal.
+    name: 'parlix: its opening, the chat screen and the end with Esc',
+    program: 'parlix',
+    keys: 'until="Programa de" dump until="Inserte" dump until="Cuando quiera" dump until="!Listo" dump ' +
+      'until="Kelvarno" dump Esc until="Pulse <ENTER>" dump Enter',
+    native: { PC_COM1: 'pty' },
+  },
+  {
     name: 'dispatcher: its menu and one method',
     program: 'dispatcher',
     keys: 'until="Salir" dump Enter idle dump',
@@ -57,7 +65,7 @@ for (const c of CASES) {
   test(c.name, async () => {
     const settings = { PC_DATETIME: lib.DATE, PC_CLOCK: 'virtual', PC_SCREEN_ATTRS: '1', PC_KEYS: c.keys,
       ...(c.settings || {}) };
-    const native = lib.runNative(c.program, settings);
+    const native = lib.runNative(c.program, { ...settings, ...(c.native || {}) });
     assert.strictEqual(native.status, 0, `the native run failed: ${native.stderr}`);
     assert.ok(native.dumps.length > 1, 'the script dumps');
     // The run ends with its script, as a headless one does, with the same last dump.

@@ -188,7 +188,7 @@ void Screen::SetUp() {
   auto cap = [](const char* name) { return Unpadded(Cap(name).c_str()); };
   caps_ = {Cap("cup"),   cap("sgr0"),  Cap("setaf"), Cap("setab"), cap("bold"),  cap("smul"),  cap("rev"),
            cap("civis"), cap("cnorm"), cap("cvvis"), cap("clear"), cap("smacs"), cap("rmacs"), Cap("acsc")};
-  alternate_ = !Cap("smcup").empty();
+  if (Cap("smcup").empty()) mainScreenClear_ = caps_.clear;
   emergency_ = StartsWith(term, "linux") ? "" : kMouseOff;
   emergency_ += resetShape_ + Cap("sgr0") + Cap("cnorm") + Cap("rmkx") + Cap("rmcup");
   if (titles_) emergency_ += kTitlePop;
@@ -256,8 +256,6 @@ void Screen::Flush() {
 void Screen::MoveTo(int row, int col) {
   if (!caps_.cup.empty()) frame_ += Param(caps_.cup, row, col);
 }
-
-std::string Screen::RowStart(int row) const { return caps_.cup.empty() ? "\r\n" : Param(caps_.cup, row, 0); }
 
 // Only what differs from the terminal's current look is sent; attributes can only be
 // switched off all together, so a reset comes only when the next text drops one.

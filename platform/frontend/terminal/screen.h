@@ -47,11 +47,9 @@ class Screen {
   void Leave();
   void Enter();
   bool Left() const { return left_; }
-  // Whether leaving brings back the shell's screen (an alternate screen), or leaves
-  // the last frame where it is (the Linux console, vt100).
-  bool AlternateScreen() const { return alternate_; }
-  // Bytes that put the cursor at the start of a row (0-based), for after Leave.
-  std::string RowStart(int row) const;
+  // Without an alternate screen the terminal keeps, after Leave, the last frame it was
+  // sent; this clears it (empty where leaving brings the shell's own screen back).
+  const std::string& MainScreenClear() const { return mainScreenClear_; }
   // Async-signal-safe restore: the bytes to write, precomputed.
   const std::string& EmergencyBytes() const { return emergency_; }
 
@@ -80,6 +78,7 @@ class Screen {
     std::string cup, sgr0, setaf, setab, bold, smul, rev, civis, cnorm, cvvis, clear, smacs, rmacs, acsc;
   };
 
+  std::string mainScreenClear_;
   ::screen* screen_ = nullptr;
   _win_st* pad_ = nullptr;
   FILE* out_ = nullptr;
@@ -89,7 +88,6 @@ class Screen {
   ColorDepth drawDepth_ = ColorDepth::None;  // what curses can express of depth_
   bool utf8_ = true;
   bool titles_ = false;  // the terminal takes a window title
-  bool alternate_ = false;  // the terminal has an alternate screen
   std::string setShape_;  // DECSCUSR template, when the terminal has one
   std::string resetShape_;
   std::string emergency_;

@@ -15,7 +15,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -453,26 +452,14 @@ void TerminalFrontEnd::Close(const ScreenState& last) {
   closed_ = true;
   const uint8_t* cells = last.cells ? last.cells : haveLast_ ? cells_ : nullptr;
   bool utf8 = screen_ && screen_->Utf8();
-  // Without an alternate screen the terminal keeps the last frame as it is: it must be
-  // the program's last one, sent now, with the shell going on below its text.
-  const bool inPlace = screen_ && !screen_->AlternateScreen() && !screen_->Left() && cells != nullptr &&
-                       graphics_.empty();
-  if (inPlace) {
-    ScreenState final = last;
-    final.cells = cells;
-    final.mouseWanted = false;
-    screen_->Present(final);
-  }
+  // The frame the terminal shows may be older than the program's last screen (frames are
+  // sent at most so often); the text below stands for that screen in either case.
+  std::string clear = screen_ && cells != nullptr ? screen_->MainScreenClear() : std::string();
   if (screen_) screen_->Leave();
   if (console_) ioctl(STDOUT_FILENO, KDSETLED, 0xFF);
   RestoreStderr();
-  if (inPlace) {
-    const std::string text = ScreenText(cells, utf8);
-    const int used = int(std::count(text.begin(), text.end(), '\n'));
-    const std::string below = screen_->RowStart(used);
-    WriteAll(STDOUT_FILENO, below.data(), below.size());
-  } else if (cells != nullptr) {
-    std::string text = ScreenText(cells, utf8);
+  if (cells != nullptr) {
+    std::string text = clear + ScreenText(cells, utf8);
     WriteAll(STDOUT_FILENO, text.data(), text.size());
   }
   screen_.reset();

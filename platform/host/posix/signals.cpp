@@ -101,8 +101,9 @@ void InstallSignalHandlers(void (*emergency)(), void (*stopping)(), void (*resum
   cont.sa_flags = SA_RESTART;
   sigaction(SIGCONT, &cont, nullptr);
   InstallStop();
-  // A write past the file-size limit is then an error the program reports, not its end.
-  signal(SIGXFSZ, SIG_IGN);
+  IgnoreFileSizeLimit();
 }
+
+void IgnoreFileSizeLimit() { signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace pc::host
