@@ -37,8 +37,12 @@ done
 if grep -v ' root/root ' <<<"$contents" | grep -q .; then fail "files not owned by root: $contents"; fi
 if awk '{print $6}' <<<"$contents" | grep -v '^\./$\|^\./usr/' | grep -q .; then fail "files outside /usr: $contents"; fi
 
-# Every library the programs need comes from a package they depend on.
+# Every library the programs need comes from a package they depend on, and every
+# library package depended on gives one of them (the C++ run time may be carried by
+# the programs themselves; the sound library, loaded only when a tone plays, is a
+# recommendation).
 dpkg-deb -x "$deb" "$out/root"
+owners=" "
 if command -v objdump >/dev/null; then
   for bin in "$out"/root/usr/bin/*; do
     for lib in $(objdump -p "$bin" | awk '$1 == "NEEDED" {print $2}'); do
@@ -49,7 +53,11 @@ if command -v objdump >/dev/null; then
       [ -n "$owner" ] || owner=$(dpkg -S "$path" 2>/dev/null | head -1 | cut -d: -f1)
       [ -n "$owner" ] || continue  # a library no package installed: nothing to name
       [[ ", $depends," == *", $owner"[\ ,]* ]] || fail "$(basename "$bin") needs $lib from $owner, not in Depends: $depends"
+      owners+="${owner%%:*} "
     done
+  done
+  for p in $(tr ',' '\n' <<<"$depends" | awk '$1 ~ /^lib/ {print $1}'); do
+    [[ $owners == *" $p "* ]] || fail "Depends names $p, whose libraries no program loads: $depends"
   done
 fi
 
