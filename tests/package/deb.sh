@@ -37,8 +37,10 @@ done
 if grep -v ' root/root ' <<<"$contents" | grep -q .; then fail "files not owned by root: $contents"; fi
 if awk '{print $6}' <<<"$contents" | grep -v '^\./$\|^\./usr/' | grep -q .; then fail "files outside /usr: $contents"; fi
 
-# Every library the programs need comes from a package they depend on; the sound
-# library, where it is loaded only when a tone plays, is a recommendation instead.
+# Every library the programs need comes from a package they depend on, and every
+# library package depended on gives one of them (the C++ run time may be carried by
+# the programs themselves; the sound library, loaded only when a tone plays, is a
+# recommendation).
 dpkg-deb -x "$deb" "$out/root"
 owners=" "
 if command -v objdump >/dev/null; then
@@ -54,9 +56,9 @@ if command -v objdump >/dev/null; then
       owners+="${owner%%:*} "
     done
   done
-  if [[ ", $depends," == *", libsdl2-2.0-0"[\ ,]* && $owners != *" libsdl2-2.0-0 "* ]]; then
-    fail "Depends names the sound library, which no program links: $depends"
-  fi
+  for p in $(tr ',' '\n' <<<"$depends" | awk '$1 ~ /^lib/ {print $1}'); do
+    [[ $owners == *" $p "* ]] || fail "Depends names $p, whose libraries no program loads: $depends"
+  done
 fi
 
 if command -v lintian >/dev/null; then
