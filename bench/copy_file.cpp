@@ -141,8 +141,12 @@ bool Measure(const std::string& program, const Place& place, long megabytes, int
   }
   fresh();
   const double tcp = Shell("cp " + d + "/fuente " + d + "/copia");
-  fs::remove_all(dir);
-  if (place.mounted) umount2(d.c_str(), MNT_DETACH), rmdir(d.c_str());
+  if (place.mounted) {
+    umount2(d.c_str(), MNT_DETACH);  // its files go with it
+    rmdir(d.c_str());
+  } else {
+    fs::remove_all(dir);
+  }
 
   const double mb = double(megabytes);
   std::printf("%s (%s): copy of %ld MB, %d pairs; kelvarno's start and end, %.3f s, taken off\n", place.name.c_str(),
@@ -154,6 +158,7 @@ bool Measure(const std::string& program, const Place& place, long megabytes, int
   std::printf("  speed vs dd bs=10000, pair by pair:");
   for (double r : ratios) std::printf(" %.3f", r);
   std::printf("\n  median %.3f (target >= 0.95)\n", Median(ratios));
+  std::fflush(stdout);
   return same;
 }
 

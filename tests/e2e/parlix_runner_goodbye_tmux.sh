@@ -70,5 +70,19 @@ for setting in "LANG=C LC_ALL=C" "TERM=linux"; do
   ! pane_has "ERROR DE GRAFICOS" || fail "$setting: the error page stays after its key: $(pane)"
 done
 
+# The runner on terminals without an alternate screen: its last frame (the screen from
+# before it, here blank) replaces its page.
+for term in linux vt100; do
+  TARGET=e$((++n))
+  e2e_session "$TARGET" "$WORK" "PC_SOUND=off TERM=$term LANG=C.UTF-8 $PROGRAM --ejecutar; echo status=\$?"
+  wait_row 9 " INTRODUCE RUTA y NOMBRE:"
+  key Enter
+  wait_row 8 " POSIBLES ERRORES: "
+  key Enter
+  wait_end 0 5
+  [[ "$(pane)" != *"EJECUCION DE PROGRAMAS"* && "$(pane)" != *"POSIBLES ERRORES"* ]] ||
+    fail "TERM=$term: the runner's page stays after it ended: $(pane)"
+done
+
 [ "$FAILS" -eq 0 ] || exit 1
 echo ok

@@ -82,22 +82,23 @@ TEST_F(Adios, WithoutGraphicsTheTextPageSaysWhy) {
     support::Env env;
     std::string message;
   };
-  std::filesystem::create_directory(dir_ / "rota");
-  WriteFile((dir_ / "rota" / "rowmant.jhf").string(), "x\n");
   const Case cases[] = {
       {"the font file is missing",
        {{"PC_GRAPHICS_LOG", Log()}, {"PC_GRAPHICS_FONTS", (dir_ / "sin_letras").string()}},
        "Falta el archivo de letra rowmant.jhf"},
       {"the font file is broken",
-       {{"PC_GRAPHICS_LOG", Log()}, {"PC_GRAPHICS_FONTS", (dir_ / "rota").string()}},
+       {{"PC_GRAPHICS_LOG", Log()}, {"PC_GRAPHICS_FONTS", (dir_ / "letras_rotas").string()}},
        "El archivo de letra rowmant.jhf no es válido"},
       {"no adapter is detected (headless without a graphics log)", {}, "Sin adaptador gráfico en esta terminal"},
   };
+  std::filesystem::create_directory(dir_ / "letras_rotas");
+  testing_dos::TempDirTest::WriteFile((dir_ / "letras_rotas" / "rowmant.jhf").string(), "garbage\n12345 bad line\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto r = Run(c.env, "idle dump Space");
     ASSERT_EQ(r.status, 0) << r.errors;
-    EXPECT_EQ(r.errors, "") << "the page says it all";
+    // The page says what is wrong; the font library's own lines stay off the terminal.
+    EXPECT_EQ(r.errors, "");
     ASSERT_EQ(r.screens.size(), 2u);
     const auto& s = r.screens[0];
     EXPECT_EQ(s.Text(5, 4, 61), std::string(61, ' ')) << s.ToString();
