@@ -54,8 +54,8 @@ for p in ${E2E_PROGRAMS:-kelvarno dispatcher parlix}; do
   done
 done
 # ---------------------------------------------------------------- a file-size limit
-# SIGXFSZ is ignored from the first moment: the sound library writes a file as it opens
-# (a limit of 0 makes that write fail), and the program goes on without sound.
+# SIGXFSZ is ignored: the sound library writes a file as it opens (a limit of 0 makes
+# that write fail), and the program goes on, without sound.
 for p in ${E2E_PROGRAMS:-kelvarno dispatcher parlix}; do
   TARGET=$p-fsize
   T new-session -d -x 80 -y 25 -s "$TARGET" -c "$WORK" \
