@@ -8,46 +8,17 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <type_traits>
 
 #include "platform/audio/square_voice.h"
+#include "platform/host/quiet_stderr.h"
 
 namespace pc::host {
 
 namespace {
 
 using namespace pc::audio;
-
-// ALSA and friends complain on stderr when there is no sound card; the terminal must
-// not show it, so stderr goes to /dev/null while the device is looked for.
-class QuietStderr {
- public:
-  QuietStderr() {
-    std::fflush(stderr);
-    saved_ = ::dup(STDERR_FILENO);
-    int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null >= 0) {
-      ::dup2(null, STDERR_FILENO);
-      ::close(null);
-    }
-  }
-  ~QuietStderr() {
-    std::fflush(stderr);
-    if (saved_ >= 0) {
-      ::dup2(saved_, STDERR_FILENO);
-      ::close(saved_);
-    }
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_ = -1;
-};
 
 // The few SDL calls the sink makes, looked up in the versioned library.
 struct SdlApi {

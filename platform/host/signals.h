@@ -10,7 +10,7 @@ namespace pc::host {
 void InstallSignalHandlers(void (*emergency)(), void (*stopping)(), void (*resumed)());
 
 // A write past the file-size limit becomes an error the writer sees, not the end of the
-// process; called first thing, before any library (the sound one) writes a file.
+// process; called first thing, before anything writes a file.
 void IgnoreFileSizeLimit();
 
 }  // namespace pc::host

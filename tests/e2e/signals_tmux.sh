@@ -15,6 +15,17 @@ BIN=$(dirname "$PROGRAM")
 signals=${E2E_SIGNALS:-"TERM HUP INT QUIT USR1 USR2 ALRM PIPE XCPU VTALRM PROF SYS RTMIN"}
 declare -A ready=([kelvarno]="Acerca" [dispatcher]="Menu de Opciones" [parlix]="spere")
 
+# The sessions of the stops' part (below) start first, to come up meanwhile.
+programs=${E2E_PROGRAMS:-kelvarno dispatcher parlix}
+for p in $programs; do
+  T new-session -d -x 80 -y 25 -s "$p-jobs" -c "$WORK" "env PS1='sh> ' bash --norc --noprofile -i"
+done
+for p in $programs; do
+  TARGET=$p-jobs
+  wait_screen "sh> " || continue
+  key "env PC_FRONTEND=terminal PC_SOUND=off PC_COM1=pty:$WORK/com1-jobs-$p LANG=C.UTF-8 $BIN/$p" Enter
+done
+
 for p in ${E2E_PROGRAMS:-kelvarno dispatcher parlix}; do
   for sig in $signals; do
     # No core files from the signals that dump one.
@@ -43,8 +54,8 @@ for p in ${E2E_PROGRAMS:-kelvarno dispatcher parlix}; do
   done
 done
 # ---------------------------------------------------------------- a file-size limit
-# SIGXFSZ is ignored from the first moment: the sound library writes a file as it opens
-# (a limit of 0 makes that write fail), and the program goes on without sound.
+# SIGXFSZ is ignored: the sound library writes a file as it opens (a limit of 0 makes
+# that write fail), and the program goes on, without sound.
 for p in ${E2E_PROGRAMS:-kelvarno dispatcher parlix}; do
   TARGET=$p-fsize
   T new-session -d -x 80 -y 25 -s "$TARGET" -c "$WORK" \
@@ -55,35 +66,53 @@ for p in ${E2E_PROGRAMS:-kelvarno dispatcher parlix}; do
   wait_screen "[status 143]"
 done
 # ---------------------------------------------------------------- stops from outside
+# The three programs side by side, each under its own interactive shell.
 state_of() { ps -o stat= -p "$pid" 2>/dev/null; }
 stopped() { [[ "$(state_of)" == T* ]]; }
 running() { [[ "$(state_of)" == [RS]* ]]; }
-for p in ${E2E_PROGRAMS:-kelvarno dispatcher parlix}; do
+alternate_on() { [ "$(info '#{alternate_on}')" == 1 ]; }
+declare -A pids
+each() {  # runs "$@" with TARGET and pid set for every program still in the test
+  for p in $programs; do
+    [ -n "${pids[$p]:-}" ] || continue
+    TARGET=$p-jobs pid=${pids[$p]}
+    "$@"
+  done
+}
+for p in $programs; do
   TARGET=$p-jobs
-  T new-session -d -x 80 -y 25 -s "$TARGET" -c "$WORK" "env PS1='sh> ' bash --norc --noprofile -i"
-  wait_screen "sh> " || continue
-  key "env PC_FRONTEND=terminal PC_SOUND=off PC_COM1=pty:$WORK/com1-jobs LANG=C.UTF-8 $BIN/$p" Enter
   wait_screen "${ready[$p]}" || continue
-  pid=$(pgrep -P "$(info '#{pane_pid}')" -x "$p")
-  [ -n "$pid" ] || { fail "$TARGET: no process"; continue; }
-  kill -TSTP "$pid"
-  until_true stopped || fail "$TARGET: not stopped by SIGTSTP ($(state_of))"
-  # Continued from outside, the shell keeps the terminal: the program goes on in the
-  # background without touching it (which would stop it again, on SIGTTOU).
-  kill -CONT "$pid"
-  sleep 0.5
+  pids[$p]=$(pgrep -P "$(info '#{pane_pid}')" -x "$p")
+  [ -n "${pids[$p]}" ] || fail "$TARGET: no process"
+done
+stop() { kill -TSTP "$pid"; until_true stopped || fail "$TARGET: not stopped by SIGTSTP ($(state_of))"; }
+each stop
+# Continued from outside, the shell keeps the terminal: the program goes on in the
+# background without touching it (which would stop it again, on SIGTTOU).
+go_on() { kill -CONT "$pid"; }
+each go_on
+sleep 0.3  # a program that touches the terminal from the background is stopped by then
+in_background() {
   running || fail "$TARGET: continued in the background, it is $(state_of)"
-  [ "$(info '#{alternate_on}')" == 0 ] || fail "$TARGET: took the shell's terminal from the background"
+  ! alternate_on || fail "$TARGET: took the shell's terminal from the background"
+}
+each in_background
+storm() {
   for i in $(seq 30); do kill -TSTP "$pid"; kill -CONT "$pid"; done
   kill -TSTP "$pid"
   until_true stopped || fail "$TARGET: not stopped after the storm ($(state_of))"
   key "fg" Enter
-  until_true running || fail "$TARGET: not going on after fg ($(state_of))"
-  sleep 0.5
+}
+each storm
+back() { until_true running || fail "$TARGET: not going on after fg ($(state_of))"; }
+each back
+sleep 0.3  # a program that touches the terminal from the background is stopped by then
+for_good() {
   running || fail "$TARGET: one fg did not bring it back for good ($(state_of))"
-  WAIT_STEPS=$(steps 5) until_true test "$(info '#{alternate_on}')" == 1 || fail "$TARGET: its screen is not back after fg"
-  wait_screen "${ready[$p]}"
+  WAIT_STEPS=$(steps 5) until_true alternate_on || fail "$TARGET: its screen is not back after fg"
+  wait_screen "${ready[${TARGET%-jobs}]}"
   kill -TERM "$pid"
-done
+}
+each for_good
 
 [ "$FAILS" -eq 0 ] || { echo "$FAILS failures"; exit 1; }

@@ -80,6 +80,26 @@ TEST(WebCells, BlinkingCellsLoseTheirInkInTheOffPhaseOnly) {
   p.ExpectCell(5, 5, g, 'X', PaletteRgba(1), PaletteRgba(1));
 }
 
+TEST(WebCells, OnlyABlinkingCellWithInkToHideNeedsTheBlinkPhases) {
+  auto g = Glyphs();
+  for (int y = 0; y < kCellHeight; ++y) g[size_t(' ') * kCellHeight + size_t(y)] = 0;
+  struct Case {
+    uint8_t ch, attr;
+    bool shows;
+  };
+  const Case cases[] = {
+      {'X', 0x1E, false},  // no blink bit
+      {'X', 0x9E, true},   // yellow on blue, blinking
+      {' ', 0x9E, false},  // nothing to hide
+      {'X', 0x91, false},  // ink in the background's colour: nothing to see
+  };
+  for (const Case& c : cases) {
+    Picture p;
+    p.Put(3, 3, c.ch, c.attr);
+    EXPECT_EQ(BlinkShows(p.state, g.data()), c.shows) << int(c.ch) << " " << int(c.attr);
+  }
+}
+
 TEST(WebCells, PointerSwapsTheColoursOfItsCell) {
   auto g = Glyphs();
   Picture p;

@@ -44,6 +44,12 @@ const CASES = [
     settings: { PC_DISPLAY: 'mono' },
   },
   {
+    name: 'kelvarno: the screen saver comes up by itself after its minute, and a key ends it',
+    program: 'kelvarno',
+    keys: 'idle Enter idle Right Right Right Down Down Down Down Down Enter idle "1" Enter idle ' +
+      'wait=58400 dump wait=3000 dump Right wait=1100 dump',
+  },
+  {
     // The page's COM1 is the channel to another tab; the native one a pseudo-terminal.
     name: 'parlix: its opening, the chat screen and the end with Esc',
     program: 'parlix',

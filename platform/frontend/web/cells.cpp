@@ -58,6 +58,18 @@ void DrawText(const host::ScreenState& s, const uint8_t* glyphs, Phases phases, 
   }
 }
 
+bool BlinkShows(const host::ScreenState& s, const uint8_t* glyphs) {
+  for (int i = 0; i < 4000; i += 2) {
+    const uint8_t ch = s.cells[i], attr = s.cells[i + 1];
+    if (!(attr & 0x80)) continue;
+    bool ink = false;
+    for (int y = 0; y < kCellHeight && !ink; ++y) ink = glyphs[ch * kCellHeight + y] != 0;
+    CellLook on = LookOfCell(attr, s.mono), off = LookOfCell(term::BlinkOff(attr, s.mono), s.mono);
+    if ((ink && on.fg != on.bg) || on.bg != off.bg || on.underline) return true;
+  }
+  return false;
+}
+
 void DrawGraphics(const uint8_t* pixels, int count, uint32_t* out) {
   for (int i = 0; i < count; ++i) out[i] = PaletteRgba(pixels[i]);
 }

@@ -25,6 +25,8 @@ struct Phases {
 
 // Draws the 80x25 screen into out (kTextWidth x kTextHeight), pointer and cursor included.
 void DrawText(const host::ScreenState& screen, const uint8_t* glyphs, Phases phases, uint32_t* out);
+// Whether a blinking cell looks any different in its two phases: one with ink to hide.
+bool BlinkShows(const host::ScreenState& screen, const uint8_t* glyphs);
 // Draws a framebuffer of colour numbers in the palette.
 void DrawGraphics(const uint8_t* pixels, int count, uint32_t* out);
 

@@ -20,12 +20,6 @@ constexpr int kCtrlLetter = 3;
 
 using host::InputEvent;
 
-bool AnyBlink(const uint8_t* cells) {
-  for (int i = 1; i < 4000; i += 2)
-    if (cells[i] & 0x80) return true;
-  return false;
-}
-
 class PageFrontEnd : public host::FrontEnd {
  public:
   explicit PageFrontEnd(std::vector<uint8_t> glyphs) : glyphs_(std::move(glyphs)) {}
@@ -34,7 +28,7 @@ class PageFrontEnd : public host::FrontEnd {
     if (graphics_) return;
     shownPhase_ = s.nowUs / kCursorPhaseUs;
     Phases phases{(s.nowUs / kBlinkPhaseUs) % 2 == 1, shownPhase_ % 2 == 0};
-    blinking_ = AnyBlink(s.cells);
+    blinking_ = BlinkShows(s, glyphs_.data());
     cursorShown_ = s.cursor != host::CursorShape::Hidden;
     pixels_.resize(size_t(kTextWidth) * kTextHeight);
     DrawText(s, glyphs_.data(), phases, pixels_.data());

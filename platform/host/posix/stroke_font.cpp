@@ -2,11 +2,9 @@
 // broken one, so the file is looked at first.
 #include "platform/host/stroke_font.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include "platform/host/quiet_stderr.h"
 
 // A C library whose header does not say so.
 extern "C" {
@@ -15,32 +13,15 @@ extern "C" {
 
 namespace pc::host {
 
-namespace {
-
-// The library tells what is wrong with a file on standard error, in English, where it
-// would reach the terminal after the program; the program's own page says it instead.
-template <class Call>
-auto WithoutDiagnostics(Call call) {
-  std::fflush(stderr);
-  const int saved = ::dup(STDERR_FILENO);
-  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-  if (null >= 0) ::close(null);
-  auto result = call();
-  std::fflush(stderr);
-  if (saved >= 0) {
-    ::dup2(saved, STDERR_FILENO);
-    ::close(saved);
-  }
-  return result;
-}
-
-}  // namespace
-
 FontLoad LoadStrokeFont(const std::string& file, StrokeFont& out) {
   struct stat st;
   if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return FontLoad::Missing;
-  hershey_font* font = WithoutDiagnostics([&] { return hershey_jhf_font_load(file.c_str()); });
+  hershey_font* font = nullptr;
+  {
+    // A broken file is reported on the page; the library's own lines stay off the terminal.
+    QuietStderr quiet;
+    font = hershey_jhf_font_load(file.c_str());
+  }
   if (!font) return FontLoad::Invalid;
   out = StrokeFont{};
   bool any = false;

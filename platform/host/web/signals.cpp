@@ -1,8 +1,11 @@
-// A page gets no signals: closing the tab ends everything at once.
+// A page gets no signals, and its file system has no size limit that raises one:
+// closing the tab ends everything at once.
 #include "platform/host/signals.h"
 
 namespace pc::host {
 
 void InstallSignalHandlers(void (*)(), void (*)(), void (*)()) {}
+
+void IgnoreFileSizeLimit() {}
 
 }  // namespace pc::host
