@@ -15,6 +15,18 @@ bool FrontEndWantsFrame(int64_t nowUs) {
   return wake >= 0 && wake <= nowUs;
 }
 
+// Programs hide the pointer around their drawing and poll the mouse in between: a frame
+// that moves or hides the pointer alone is shown, but must not hold back the drawing's
+// own frame for a whole frame's time.
+bool OnlyPointerChanged(const host::ScreenState& s) {
+  auto& m = M();
+  const auto& p = m.presentedState;
+  return m.everPresented && std::memcmp(m.presented.data(), s.cells, video::kBytes) == 0 &&
+         p.cursorCol == s.cursorCol && p.cursorRow == s.cursorRow && p.cursor == s.cursor &&
+         p.mouseWanted == s.mouseWanted && p.leds == s.leds && p.mono == s.mono &&
+         (p.pointerShown != s.pointerShown || p.pointerCol != s.pointerCol || p.pointerRow != s.pointerRow);
+}
+
 }  // namespace
 
 bool Headless() {
@@ -44,12 +56,13 @@ void MaybePresent(bool force) {
   if (!force && now - m.lastPresentNs < kFrameNs) return;
   host::ScreenState s = CurrentScreenState();
   if (!force && !ScreenChanged(s) && !FrontEndWantsFrame(s.nowUs)) return;
+  bool pointerOnly = !force && OnlyPointerChanged(s);
   m.frontEnd->Present(s);
   std::memcpy(m.presented.data(), s.cells, video::kBytes);
   m.presentedState = s;
   m.presentedState.cells = m.presented.data();
   m.everPresented = true;
-  m.lastPresentNs = now;
+  if (!pointerOnly) m.lastPresentNs = now;
 }
 
 bool SuspendFrontEnd() {

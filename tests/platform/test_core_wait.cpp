@@ -14,6 +14,7 @@
 #include "platform/core/machine_internal.h"
 #include "platform/core/state.h"
 #include "platform/host/wait.h"
+#include "platform/mouse.h"
 
 namespace {
 
@@ -87,6 +88,42 @@ TEST(HostWait, AFrontEndThatWantsFramesIsServedAtTheFrameCapWithoutSpinning) {
   EXPECT_GE(presents, 10);
   EXPECT_LE(presents, 25);
   EXPECT_LT(queries, 400) << "the core spun between frames";
+}
+
+// A menu hides the pointer, polls the mouse, then draws and shows the pointer again:
+// the frame with the pointer hidden must not hold the drawing back by a frame's time.
+struct PlainFrontEnd : pc::host::FrontEnd {
+  int* presents;
+  explicit PlainFrontEnd(int* p) : presents(p) {}
+  void Present(const pc::host::ScreenState&) override { ++*presents; }
+  int64_t NextWakeUs(int64_t) override { return -1; }
+  void Close(const pc::host::ScreenState&) override {}
+};
+
+TEST(HostWait, ADrawingAfterThePointerWasHiddenIsShownAtOnce) {
+  pc::core::StartForTest();
+  auto& m = pc::core::M();
+  int presents = 0;
+  m.frontEnd = std::make_unique<PlainFrontEnd>(&presents);
+  m.settings.virtualClock = false;
+  m.settings.mouse = true;
+  int x, y, buttons;
+  pc::mouse::Show();
+  pc::mouse::GetState(x, y, buttons);  // the program uses the mouse
+  pc::core::RedrawText();
+  for (int i = 0; i < 3; ++i) {
+    // Far from the last frame, as after the user's pause.
+    m.lastPresentNs -= 1000000000;
+    int before = presents;
+    pc::mouse::Hide();
+    pc::mouse::GetState(x, y, buttons);
+    EXPECT_EQ(presents, before + 1) << "the hidden pointer was not shown";
+    m.vram[2 * i] = uint8_t('A' + i);
+    pc::mouse::Show();
+    pc::mouse::GetState(x, y, buttons);
+    EXPECT_EQ(presents, before + 2) << "the drawing waited behind the pointer's frame";
+  }
+  m.frontEnd.reset();
 }
 
 }  // namespace
