@@ -54,6 +54,10 @@ enum class Looking { File, Directory };
 // The DOS code for a host errno after a call on `host` failed.
 int FromErrno(int err, const std::string& host, Looking what);
 
+// Removes the new contents of created files not yet closed: a run that ends before its
+// copy is whole leaves nothing beside the old file. Async-signal-safe.
+void RemovePendingFiles();
+
 // The owner write bit is the DOS read-only attribute: a regular file without it cannot
 // be deleted, truncated or opened for writing, whoever runs the program.
 bool ReadOnlyFile(const std::string& host);

@@ -52,11 +52,6 @@ int FreeHandle() {
   return -1;
 }
 
-// New contents never written whole are not left behind when a signal ends the program.
-void RemovePending() {
-  for (OpenFile& f : g_files)
-    if (!f.pending.empty()) ::unlink(f.pending.c_str());
-}
 
 // Only plain files are opened: a device or a pipe could block the program in the open,
 // never end (/dev/zero) or swallow what is written to it.
@@ -108,6 +103,15 @@ bool StatOf(std::string_view path, struct stat& st) {
 
 }  // namespace
 
+namespace detail {
+
+void RemovePendingFiles() {
+  for (OpenFile& f : g_files)
+    if (!f.pending.empty()) ::unlink(f.pending.c_str());
+}
+
+}  // namespace detail
+
 int Open(std::string_view path, OpenMode mode, int& handle) {
   DosCall();
   switch (mode) {
@@ -138,7 +142,7 @@ int Create(std::string_view path, int& handle) {
     ::fchmod(fd, old.st_mode & 07777);
   }
   static bool cleanupAdded = false;
-  if (!cleanupAdded) pc::host::AddRestorer(&RemovePending), cleanupAdded = true;
+  if (!cleanupAdded) pc::host::AddRestorer(&RemovePendingFiles), cleanupAdded = true;
   OpenFile& f = g_files[size_t(h - kFirstHandle)];
   f.fd = fd;
   f.pending = pending;

@@ -8,8 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -540,6 +544,34 @@ TEST_F(FileTools, ACopyThatFailsPartWayLeavesTheOldDestinationAsItWas) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(Names(), (std::vector<std::string>{"grande", "keep.txt"})) << "nothing left behind";
   }
+}
+
+// A copy cut short by a signal: the old destination stays, and the new contents,
+// named after the process that wrote them, go with it.
+TEST_F(FileTools, AProgramEndedDuringACopyLeavesTheOldDestinationAndNothingElse) {
+  WriteFile("viejo", "contenido viejo");
+  WriteFile("grande", "");
+  fs::resize_file("grande", uintmax_t(2) << 30);
+  std::atomic<bool> done{false};
+  std::thread killer([&] {
+    const std::string prefix = ".viejo.";
+    while (!done) {
+      for (const auto& e : fs::directory_iterator(dir_)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(prefix, 0) == 0) {
+          ::kill(std::stoi(name.substr(prefix.size())), SIGTERM);
+          return;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  const auto r = Run(command::CopyFile, "idle \"grande\" Enter \"viejo\" Enter until=\"Ha Sido Copiado\" idle Esc");
+  done = true;
+  killer.join();
+  EXPECT_EQ(r.status, 128 + SIGTERM) << r.errors;
+  EXPECT_EQ(ReadFile("viejo"), "contenido viejo");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"grande", "viejo"}));
 }
 
 TEST_F(FileTools, OnlyAPlainFileIsCopiedAndOnlyOntoAPlainFileOrANewName) {
