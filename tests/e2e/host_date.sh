@@ -7,8 +7,7 @@ set -u
 bin=${1:?usage: host_date.sh BIN_DIR}
 [ -x "$bin/kelvarno" ] || bin=$bin/bin
 command -v faketime >/dev/null || { echo "faketime is not installed: skipped"; exit 77; }
-# Under the sanitizers the preloaded clock comes before their run time, which they
-# refuse by default; they work all the same with it first.
+# faketime is a preloaded library: a sanitizer build must accept not being loaded first.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
 fails=0
 for day in 2026-10-28 2027-01-19 2026-12-25 2026-10-27 2027-01-20 2026-12-24; do

@@ -44,7 +44,9 @@ wait_row 4 "dos>" 5
 [ "$(row 3)" == "Teclea <Exit> Para Regresar a La Cena de los Filosofos..." ] || fail "row 3: '$(row 3)'"
 key exit Enter
 wait_row 8 "Filosofos en Acci" 5
-[[ "$(row 1)" =~ ═10:0[0-9]\.[0-5][0-9]═══╗$ ]] || fail "clock at column 69 after the shell: '$(row 1)'"
+# The clock comes back with its next tick, which a loaded machine may deliver late.
+clock_back() { [[ "$(row 1)" =~ ═10:0[0-9]\.[0-5][0-9]═══╗$ ]]; }
+until_true clock_back || fail "clock at column 69 after the shell: '$(row 1)'"
 
 # Esc, "s" to the confirmation, "n" to the repeat prompt: the menu as it was.
 key Escape
