@@ -41,7 +41,11 @@ key Enter
 wait_row 3 "Tiempo de CPU" 10
 wait_row 18 "Pulse [ENTER]" 10
 key Enter
-wait_row 18 "Siguiendo Rotación por Prioridades y Tratamiento de Bloqueos" 10
+# The narration stands for a few tenths of a second at this speed: a loaded machine may
+# show the prompt that replaces it first.
+narration_or_prompt() { row_has 18 "Siguiendo Rotación por Prioridades y Tratamiento de Bloqueos" ||
+  row_has 18 "Desea Repetir el Proceso de Quantum_Prioridades?  [S/N]"; }
+WAIT_STEPS=$(steps 10) until_true narration_or_prompt || fail "row 18: no narration: '$(row 18)'"
 wait_row 18 "Desea Repetir el Proceso de Quantum_Prioridades?  [S/N]" 20
 [[ "$(row 13)" == *"  640Kb Consumido "* ]] || fail "review line: $(row 13)"
 [[ "$(row 15)" == *" 100% Procesos Revisados ═══════════"* ]] || fail "review end: $(row 15)"
