@@ -15,16 +15,23 @@ bool FrontEndWantsFrame(int64_t nowUs) {
   return wake >= 0 && wake <= nowUs;
 }
 
+bool PointerMoved(const host::ScreenState& p, const host::ScreenState& s) {
+  return p.pointerShown != s.pointerShown || p.pointerCol != s.pointerCol || p.pointerRow != s.pointerRow;
+}
+
+// Everything shown but the pointer: the cells, the cursor, the LEDs and the adapter.
+bool PictureChanged(const host::ScreenState& p, const host::ScreenState& s) {
+  return std::memcmp(M().presented.data(), s.cells, video::kBytes) != 0 || p.cursorCol != s.cursorCol ||
+         p.cursorRow != s.cursorRow || p.cursor != s.cursor || p.mouseWanted != s.mouseWanted ||
+         !(p.leds == s.leds) || p.mono != s.mono;
+}
+
 // Programs hide the pointer around their drawing and poll the mouse in between: a frame
 // that moves or hides the pointer alone is shown, but must not hold back the drawing's
 // own frame for a whole frame's time.
 bool OnlyPointerChanged(const host::ScreenState& s) {
   auto& m = M();
-  const auto& p = m.presentedState;
-  return m.everPresented && std::memcmp(m.presented.data(), s.cells, video::kBytes) == 0 &&
-         p.cursorCol == s.cursorCol && p.cursorRow == s.cursorRow && p.cursor == s.cursor &&
-         p.mouseWanted == s.mouseWanted && p.leds == s.leds && p.mono == s.mono &&
-         (p.pointerShown != s.pointerShown || p.pointerCol != s.pointerCol || p.pointerRow != s.pointerRow);
+  return m.everPresented && !PictureChanged(m.presentedState, s) && PointerMoved(m.presentedState, s);
 }
 
 }  // namespace
@@ -36,13 +43,7 @@ bool Headless() {
 
 bool ScreenChanged(const host::ScreenState& s) {
   auto& m = M();
-  if (!m.everPresented) return true;
-  const auto& p = m.presentedState;
-  return std::memcmp(m.presented.data(), s.cells, video::kBytes) != 0 || p.cursorCol != s.cursorCol ||
-         p.cursorRow != s.cursorRow || p.cursor != s.cursor || p.pointerShown != s.pointerShown ||
-         p.pointerCol != s.pointerCol || p.pointerRow != s.pointerRow || p.mouseWanted != s.mouseWanted ||
-         !(p.leds == s.leds) ||
-         p.mono != s.mono;
+  return !m.everPresented || PictureChanged(m.presentedState, s) || PointerMoved(m.presentedState, s);
 }
 
 void MaybePresent(bool force) {
